@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+typedef struct pg_conn PGconn;
+
+namespace orv {
+
+// The main connection every screen and routine works on.
+QSqlDatabase mainDb();
+
+// A thin wrapper over QSqlQuery: values are bound, never pasted into the text, and a
+// failure throws DbError naming the statement and the server's message.
+class SqlQuery {
+public:
+    explicit SqlQuery(const QSqlDatabase& db = mainDb());
+
+    SqlQuery& prepare(const QString& text);
+    SqlQuery& bind(const QString& placeholder, const QVariant& value);
+    SqlQuery& exec();
+    // Runs a text without parameters.
+    SqlQuery& exec(const QString& text);
+
+    bool next() { return m_query.next(); }
+    bool first() { return m_query.first(); }
+    // By column name, in any letter case; the first column of that name wins.
+    QVariant value(const QString& column) const;
+    QVariant value(int index) const { return m_query.value(index); }
+    int numRowsAffected() const { return m_query.numRowsAffected(); }
+    QSqlQuery& raw() { return m_query; }
+
+private:
+    [[noreturn]] void fail() const;
+
+    QSqlQuery m_query;
+    QString m_text;
+};
+
+// Runs one statement and returns the first column of the first row (null when none).
+QVariant scalar(const QString& text, const QVariantMap& binds = {}, const QSqlDatabase& db = mainDb());
+
+// Rolls back unless commit() is reached. Move-only.
+class Transaction {
+public:
+    explicit Transaction(const QSqlDatabase& db = mainDb());
+    ~Transaction();
+    Transaction(Transaction&& other) noexcept;
+    Transaction& operator=(Transaction&&) = delete;
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+
+private:
+    QSqlDatabase m_db;
+    bool m_open = false;
+};
+
+// Serialises, until the end of the current transaction, every writer that takes new keys
+// of the same table.
+void lockKeys(const QString& table, const QSqlDatabase& db = mainDb());
+
+// The libpq handle under a Qt connection, for work Qt SQL cannot do (scripts, COPY).
+PGconn* pgHandle(const QSqlDatabase& db);
+// Runs a script of several statements through libpq; throws DbError.
+void execScript(const QSqlDatabase& db, const QString& script, const QString& name = {});
+
+// Opens a Qt connection on a libpq connection target: a service name or host/port, a
+// database, and optionally user and password. Sets the session time zone to the
+// workstation's and keeps numerics exact. Throws DbError.
+struct ConnectionTarget {
+    QString service;
+    QString host;
+    int port = -1;
+    QString dbname;
+    QString user;
+    QString password;
+};
+QSqlDatabase openConnection(const QString& connectionName, const ConnectionTarget& target);
+void prepareSession(QSqlDatabase& db);
+
+// Double-quoted SQL identifier.
+QString quoteIdentifier(const QString& name);
+
+} // namespace orv

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace orv {
+
+// Every message box, file dialog and hand-over to the desktop goes through this, so
+// that tests can answer it. The program installs the widget-based one from ui/.
+class Prompter {
+public:
+    enum class Answer { Ok, Yes, No, Cancel };
+    enum class Buttons { YesNo, YesNoCancel };
+
+    virtual ~Prompter() = default;
+
+    virtual void information(const QString& text, const QString& caption = {}) = 0;
+    virtual void warning(const QString& text, const QString& caption = {}) = 0;
+    virtual Answer question(const QString& text, const QString& caption, Buttons buttons,
+                            Answer defaultAnswer) = 0;
+    // Empty when the user cancels.
+    virtual QString saveFileName(const QString& caption, const QString& suggested,
+                                 const QString& filter) = 0;
+    virtual QString openFileName(const QString& caption, const QString& dir,
+                                 const QString& filter) = 0;
+    // A secret typed by the user; empty optional text when cancelled is reported by ok=false.
+    virtual QString password(const QString& caption, const QString& label, bool* ok) = 0;
+    virtual bool openWithSystem(const QUrl& url) = 0;
+};
+
+} // namespace orv

@@ -1,0 +1,220 @@
+#include "Workstation.h"
+
+#include "Errors.h"
+#include "Scrambler.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <algorithm>
+
+namespace orv {
+
+namespace {
+
+void makeFolder(const QString& path) {
+    if (!QDir().mkpath(path))
+        throw FileError(QStringLiteral("Cannot create the folder %1").arg(path));
+}
+
+QStringList readLines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()));
+    QStringList lines;
+    QTextStream in(&f);
+    while (!in.atEnd()) {
+        QString line = in.readLine();
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        lines << line;
+    }
+    return lines;
+}
+
+} // namespace
+
+Workstation::Workstation(const QString& home) : m_home(home), m_settings(home) {}
+
+QString Workstation::systemFolder() {
+    const QString env = qEnvironmentVariable("ORVANTE_SYSTEM_DIR");
+    return env.isEmpty() ? QStringLiteral("/etc/orvante") : env;
+}
+
+QString Workstation::serviceFile() const { return m_home + QStringLiteral("/pg_service.conf"); }
+QString Workstation::aliasFile() const { return m_home + QStringLiteral("/AliasName.txt"); }
+QString Workstation::reportFile() const { return m_home + QStringLiteral("/REPORT.txt"); }
+QString Workstation::connectionFile(const QString& alias) const {
+    return m_home + QLatin1Char('/') + alias + QStringLiteral("_password.txt");
+}
+
+void Workstation::writeLines(const QString& path, const QStringList& lines) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw FileError(QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
+    QByteArray data;
+    for (const QString& l : lines)
+        data += l.toLocal8Bit() + "\r\n";
+    if (f.write(data) != data.size() || !f.flush())
+        throw FileError(QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
+}
+
+void Workstation::prepareFolders() const {
+    for (const char* sub : {"", "/temp", "/INSURANCE", "/IMS"})
+        makeFolder(m_home + QLatin1String(sub));
+}
+
+void Workstation::makeworkfolders(const QString& alias) const {
+    makeFolder(m_home + QStringLiteral("/temp/") + alias);
+}
+
+QStringList Workstation::services() const {
+    QStringList names;
+    QFile f(serviceFile());
+    if (!f.exists())
+        return names;
+    for (const QString& raw : readLines(serviceFile())) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')))
+            names << line.mid(1, line.size() - 2).trimmed();
+    }
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    return names;
+}
+
+QStringList Workstation::fillaliaslist() const {
+    prepareFolders();
+    const QString file = aliasFile();
+    if (!QFile::exists(file)) {
+        const QString seed = systemFolder() + QStringLiteral("/AliasName.txt");
+        if (QFile::exists(seed))
+            QFile::copy(seed, file); // a failed copy leaves the default below
+    }
+    if (!QFile::exists(file))
+        writeLines(file, {QStringLiteral("KORI")});
+
+    const QStringList heads = readLines(file);
+    QStringList list;
+    for (const QString& alias : services())
+        for (const QString& head : heads)
+            if (alias.left(head.size()).compare(head, Qt::CaseInsensitive) == 0)
+                list << alias;
+    return list;
+}
+
+void Workstation::ensureConnectionFile(const QString& alias, const QString& defaultUser) const {
+    const QString file = connectionFile(alias);
+    if (QFile::exists(file))
+        return;
+    const QString seed = systemFolder() + QLatin1Char('/') + alias + QStringLiteral("_password.txt");
+    if (QFile::exists(seed))
+        QFile::copy(seed, file);
+    if (QFile::exists(file))
+        return;
+    writeLines(file, {QStringLiteral("username=") + defaultUser,
+                      QStringLiteral("password=") +
+                          storedpassword(m_settings.defaultDbPassword(), m_settings.workstationKey()),
+                      QStringLiteral("auth=SQL"), QStringLiteral("server=ORVANTE"),
+                      QStringLiteral("database=koriva"), QStringLiteral("BARCODE=ZEBRA"),
+                      QStringLiteral("ITEMPULL=NO"), QStringLiteral("PHARMACY="),
+                      QStringLiteral("PRINTER_MODE="), QStringLiteral("PRINTERS="),
+                      QStringLiteral("PAPER_SIZE="), QStringLiteral("VENUE=")});
+}
+
+void Workstation::writeconnfile(const QString& alias, const QString& user, const QString& password,
+                                const QString& auth) const {
+    prepareFolders();
+    writeLines(connectionFile(alias),
+               {QStringLiteral("username=") + user,
+                QStringLiteral("password=") + storedpassword(password, m_settings.workstationKey()),
+                QStringLiteral("auth=") + auth, QStringLiteral("server=ORVANTE"),
+                QStringLiteral("database=koriva"), QStringLiteral("BARCODE=ZEBRA"),
+                QStringLiteral("ITEMPULL=NO"), QStringLiteral("PHARMACY="),
+                QStringLiteral("PRINTER_MODE="), QStringLiteral("PRINTERS="),
+                QStringLiteral("PAPER_SIZE="), QStringLiteral("VENUE=")});
+}
+
+QString Workstation::readconnsetting(const QString& key, const QString& alias,
+                                     const QString& defaultUser) const {
+    prepareFolders();
+    ensureConnectionFile(alias, defaultUser);
+    const QString wanted = key.toUpper() + QLatin1Char('=');
+    QString value;
+    for (const QString& line : readLines(connectionFile(alias)))
+        if (line.left(wanted.size()).toUpper() == wanted)
+            value = line.mid(wanted.size()); // the last line of a key wins
+    if (wanted == QLatin1String("PASSWORD="))
+        return scramble(decodecharcodes(value), m_settings.workstationKey());
+    return value;
+}
+
+void Workstation::writereportfile(const ReportRequest& r, const ReportSessionInfo& info) const {
+    prepareFolders();
+    const QString online = readconnsetting(QStringLiteral("ONLINESERVER"), info.alias);
+    const QString source = !online.isEmpty()               ? online
+                           : !info.crystalServer.isEmpty() ? info.crystalServer
+                                                           : info.serverName;
+    const QString password = storedpassword(readconnsetting(QStringLiteral("PASSWORD"), info.alias),
+                                            m_settings.workstationKey());
+    QStringList lines{
+        QStringLiteral("POWEREDBY=") + r.poweredby,
+        QStringLiteral("DATA SOURCE=") + source,
+        QStringLiteral("AUTH=") + readconnsetting(QStringLiteral("AUTH"), info.alias).toUpper(),
+        QStringLiteral("USERID=") + readconnsetting(QStringLiteral("USERNAME"), info.alias),
+        QStringLiteral("PASSWORD=") + password,
+        QStringLiteral("DATABASE=") + info.databaseName,
+        QStringLiteral("COMPANY=") + r.company,
+        QStringLiteral("ADDRESS=") + r.address,
+        QStringLiteral("REPORT=") + r.report,
+        QStringLiteral("CAPTION=") + r.caption,
+        QStringLiteral("PAN=") + info.pan,
+        QStringLiteral("INV_NO=") + r.invno,
+        QStringLiteral("INIT=") + r.init,
+        QStringLiteral("FINAL=") + r.final,
+        QStringLiteral("ADATE=") + r.adate,
+        QStringLiteral("BDATE=") + r.bdate,
+        QStringLiteral("FROM_DATE=") + r.fromdate,
+        QStringLiteral("FIRM=") + r.firm,
+        QStringLiteral("OUTPUT=") + r.output,
+        QStringLiteral("DATETYPE=") + info.datetype,
+        QStringLiteral("LOGINUSERID=") + QString::number(info.userId),
+        QStringLiteral("LOGINUSERNAME=") + info.userName,
+        QStringLiteral("IMAGEPATH=") + info.imagePath,
+    };
+    for (const char* k : {"TO", "CC", "BCC", "SUBJECT", "ATTACHFILE", "BODY", "LOCAL_WEBAPI",
+                          "HOSTING_API", "PHP", "EDITED", "DIV_ID", "TAG"})
+        lines << QLatin1String(k) + QLatin1Char('=');
+    writeLines(reportFile(), lines);
+}
+
+bool Workstation::runreporttool(const ReportRequest& request, const ReportSessionInfo& info,
+                                QString* error) const {
+    writereportfile(request, info);
+    QString program = m_settings.reportProgram();
+    if (!program.contains(QLatin1Char('/'))) {
+        // Beside the running program first, then on the PATH.
+        const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(program);
+        program = QFileInfo(beside).isExecutable() ? beside
+                                                   : QStandardPaths::findExecutable(program);
+    }
+    if (program.isEmpty() || !QFileInfo(program).isExecutable()) {
+        if (error)
+            *error = QStringLiteral("The report program \"%1\" was not found.")
+                         .arg(m_settings.reportProgram());
+        return false;
+    }
+    if (!QProcess::startDetached(program, {reportFile()})) {
+        if (error)
+            *error = QStringLiteral("The report program \"%1\" could not be started.").arg(program);
+        return false;
+    }
+    return true;
+}
+
+} // namespace orv

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace orv {
+
+class Prompter;
+class Workstation;
+
+// A workstation without any database service gets a private server and database of its
+// own on first start (the administrator's password is asked for); on later starts a
+// stopped private server is started again. False, after telling the user why, when the
+// program cannot go on.
+bool ensureEmbeddedDefault(const Workstation& workstation, Prompter& prompter);
+
+} // namespace orv

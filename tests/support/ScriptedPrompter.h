@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Prompter.h"
+
+#include <QQueue>
+#include <QStringList>
+
+namespace orv::test {
+
+// Records what the program showed and answers from a script.
+class ScriptedPrompter : public Prompter {
+public:
+    struct Shown {
+        QString kind; // information, warning, question
+        QString text;
+        QString caption;
+    };
+
+    QList<Shown> shown;
+    QQueue<Answer> answers;       // questions take these in turn; empty -> the default
+    QQueue<QString> files;        // save/open dialogs take these; empty -> cancelled
+    QQueue<QString> passwords;    // empty -> cancelled
+    QList<QUrl> opened;
+
+    void information(const QString& text, const QString& caption = {}) override {
+        shown.append({QStringLiteral("information"), text, caption});
+    }
+    void warning(const QString& text, const QString& caption = {}) override {
+        shown.append({QStringLiteral("warning"), text, caption});
+    }
+    Answer question(const QString& text, const QString& caption, Buttons,
+                    Answer defaultAnswer) override {
+        shown.append({QStringLiteral("question"), text, caption});
+        return answers.isEmpty() ? defaultAnswer : answers.dequeue();
+    }
+    QString saveFileName(const QString&, const QString&, const QString&) override {
+        return files.isEmpty() ? QString() : files.dequeue();
+    }
+    QString openFileName(const QString&, const QString&, const QString&) override {
+        return files.isEmpty() ? QString() : files.dequeue();
+    }
+    QString password(const QString&, const QString&, bool* ok) override {
+        *ok = !passwords.isEmpty();
+        return *ok ? passwords.dequeue() : QString();
+    }
+    bool openWithSystem(const QUrl& url) override {
+        opened.append(url);
+        return true;
+    }
+
+    QStringList texts() const {
+        QStringList t;
+        for (const auto& s : shown)
+            t << s.text;
+        return t;
+    }
+    QString last() const { return shown.isEmpty() ? QString() : shown.last().text; }
+};
+
+} // namespace orv::test

@@ -1,0 +1,120 @@
+// Creates and upgrades Orvante databases.
+#include "AppSettings.h"
+#include "Db.h"
+#include "Errors.h"
+#include "Schema.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+#include <cstdio>
+#include <iostream>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace orv;
+
+namespace {
+
+QString readSecretFromTerminal(const QString& prompt) {
+    std::fprintf(stderr, "%s", prompt.toLocal8Bit().constData());
+    termios old{};
+    const bool tty = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &old) == 0;
+    if (tty) {
+        termios quiet = old;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (tty) {
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &old);
+        std::fprintf(stderr, "\n");
+    }
+    return QString::fromLocal8Bit(line.c_str());
+}
+
+QString adminPassword(const QCommandLineParser& p) {
+    if (p.isSet(QStringLiteral("password-file"))) {
+        QFile f(p.value(QStringLiteral("password-file")));
+        if (!f.open(QIODevice::ReadOnly))
+            throw FileError(QStringLiteral("Cannot read %1: %2").arg(f.fileName(), f.errorString()));
+        return QString::fromUtf8(f.readLine()).trimmed();
+    }
+    if (p.isSet(QStringLiteral("password-stdin"))) {
+        std::string line;
+        std::getline(std::cin, line);
+        return QString::fromUtf8(line.c_str()).trimmed();
+    }
+    const QString first = readSecretFromTerminal(QStringLiteral("Administrator password: "));
+    const QString again = readSecretFromTerminal(QStringLiteral("Again: "));
+    if (first != again)
+        throw FileError(QStringLiteral("The two passwords differ."));
+    return first;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("orvante-db"));
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral(
+        "Creates and upgrades Orvante databases.\n\n"
+        "  init     create the database, load the schema and reference data\n"
+        "  upgrade  apply the schema steps the database lacks"));
+    p.addHelpOption();
+    p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("init or upgrade"));
+    p.addOptions({
+        {QStringLiteral("service"), QStringLiteral("Connection service name."), QStringLiteral("name")},
+        {QStringLiteral("host"), QStringLiteral("Server host or socket folder."), QStringLiteral("host")},
+        {QStringLiteral("port"), QStringLiteral("Server port."), QStringLiteral("port")},
+        {QStringLiteral("user"), QStringLiteral("Logon user."), QStringLiteral("user")},
+        {QStringLiteral("dbname"), QStringLiteral("Database name (default koriva)."), QStringLiteral("name")},
+        {QStringLiteral("password-file"), QStringLiteral("Read the administrator's password from a file."),
+         QStringLiteral("file")},
+        {QStringLiteral("password-stdin"), QStringLiteral("Read the administrator's password from standard input.")},
+    });
+    p.process(app);
+    const QStringList args = p.positionalArguments();
+    if (args.size() != 1) {
+        std::fprintf(stderr, "%s", p.helpText().toLocal8Bit().constData());
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("PGSERVICEFILE"))
+        qputenv("PGSERVICEFILE", (AppSettings::workstationHome() + QStringLiteral("/pg_service.conf")).toLocal8Bit());
+    ConnectionTarget t;
+    t.service = p.value(QStringLiteral("service"));
+    t.host = p.value(QStringLiteral("host"));
+    t.port = p.isSet(QStringLiteral("port")) ? p.value(QStringLiteral("port")).toInt() : -1;
+    t.user = p.value(QStringLiteral("user"));
+    // A server password, when one is needed, comes from the environment (PGPASSWORD) or
+    // the password file of libpq, never from the command line.
+    const QString dbname = p.isSet(QStringLiteral("dbname")) ? p.value(QStringLiteral("dbname"))
+                                                             : QStringLiteral("koriva");
+    try {
+        if (args[0] == QLatin1String("init")) {
+            const QString password = adminPassword(p);
+            if (password.isEmpty())
+                throw FileError(QStringLiteral("The administrator's password must not be empty."));
+            initDatabase(t, dbname, password, AppSettings().databaseKey());
+            std::printf("Database %s created at schema version %d.\n", dbname.toLocal8Bit().constData(),
+                        Schema::latestVersion());
+        } else if (args[0] == QLatin1String("upgrade")) {
+            t.dbname = dbname;
+            const int n = upgradeDatabase(t);
+            std::printf("%d schema step(s) applied.\n", n);
+        } else {
+            std::fprintf(stderr, "Unknown command %s\n", args[0].toLocal8Bit().constData());
+            return 2;
+        }
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "orvante-db: %s\n", e.message().toLocal8Bit().constData());
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "orvante-db: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
