@@ -101,7 +101,9 @@ void lockKeys(const QString& table, const QSqlDatabase& db) {
 
 PGconn* pgHandle(const QSqlDatabase& db) {
     const QVariant v = db.driver()->handle();
-    if (v.isValid() && qstrcmp(v.typeName(), "PGconn*") == 0)
+    // Qt names the type after the struct behind libpq's typedef.
+    if (v.isValid() &&
+        (qstrcmp(v.typeName(), "PGconn*") == 0 || qstrcmp(v.typeName(), "pg_conn*") == 0))
         return *static_cast<PGconn* const*>(v.data());
     return nullptr;
 }
