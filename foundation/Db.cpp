@@ -112,6 +112,8 @@ void execScript(const QSqlDatabase& db, const QString& script, const QString& na
     PGconn* conn = pgHandle(db);
     if (!conn)
         throw DbError(QStringLiteral("Not connected"), name);
+    // Notices such as "already exists, skipping" are expected and not the user's business.
+    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
     PGresult* res = PQexec(conn, script.toUtf8().constData());
     const ExecStatusType st = PQresultStatus(res);
     const QString message = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
