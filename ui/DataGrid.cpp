@@ -1,0 +1,160 @@
+#include "DataGrid.h"
+
+#include "Amount.h"
+#include "Session.h"
+
+#include <QFont>
+#include <QHeaderView>
+#include <QSqlField>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+
+namespace orv {
+
+namespace {
+
+const QSqlQueryModel* queryModel(const QAbstractItemModel* m) {
+    return qobject_cast<const QSqlQueryModel*>(m);
+}
+
+} // namespace
+
+GridSortModel::GridSortModel(QObject* parent) : QSortFilterProxyModel(parent) {
+    // As the old server compared texts.
+    setSortCaseSensitivity(Qt::CaseInsensitive);
+    setDynamicSortFilter(false);
+}
+
+void GridSortModel::setSortText(const QString& text) {
+    m_sortText = text;
+    const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const int column = parts.isEmpty() ? -1 : columnOfField(parts.first());
+    if (column < 0) {
+        sort(-1);
+        return;
+    }
+    // A query model hands its rows over in batches; all of them take part in a sort.
+    if (auto* q = qobject_cast<QSqlQueryModel*>(sourceModel()))
+        while (q->canFetchMore())
+            q->fetchMore();
+    const bool descending =
+        parts.size() > 1 && parts.at(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+    sort(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+QString GridSortModel::fieldName(int column) const {
+    if (!sourceModel() || column < 0 || column >= sourceModel()->columnCount())
+        return QString();
+    if (const auto* q = queryModel(sourceModel()))
+        return q->record().fieldName(column);
+    return sourceModel()->headerData(column, Qt::Horizontal).toString();
+}
+
+int GridSortModel::columnOfField(const QString& field) const {
+    if (!sourceModel())
+        return -1;
+    for (int c = 0; c < sourceModel()->columnCount(); ++c)
+        if (fieldName(c).compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+void GridSortModel::setBoldSection(int section) {
+    const int old = m_boldSection;
+    m_boldSection = section;
+    if (old >= 0)
+        emit headerDataChanged(Qt::Horizontal, old, old);
+    if (section >= 0)
+        emit headerDataChanged(Qt::Horizontal, section, section);
+}
+
+QVariant GridSortModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role == Qt::FontRole && orientation == Qt::Horizontal && section == m_boldSection) {
+        QFont f = QSortFilterProxyModel::headerData(section, orientation, role).value<QFont>();
+        f.setBold(true);
+        return f;
+    }
+    return QSortFilterProxyModel::headerData(section, orientation, role);
+}
+
+bool GridSortModel::isNumericColumn(int column) const {
+    const auto* q = queryModel(sourceModel());
+    if (!q)
+        return false;
+    switch (q->record().field(column).metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool GridSortModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    // Numbers compare by the query's own values: a styled model may show them grouped.
+    if (isNumericColumn(left.column())) {
+        const auto* q = queryModel(sourceModel());
+        const QVariant l = q->record(left.row()).value(left.column());
+        const QVariant r = q->record(right.row()).value(right.column());
+        if (l.isNull() || r.isNull())
+            return l.isNull() && !r.isNull();
+        return Amount::fromSql(l) < Amount::fromSql(r);
+    }
+    const QVariant l = left.data(sortRole());
+    const QVariant r = right.data(sortRole());
+    if (l.isNull() || r.isNull())
+        return l.isNull() && !r.isNull();
+    return QSortFilterProxyModel::lessThan(left, right);
+}
+
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_sort(new GridSortModel(this)) {
+    setModel(m_sort);
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (m_session)
+            sortgridbycolumn(*this, column, *m_session);
+        emit titleClicked(column);
+    });
+}
+
+void DataGrid::setSourceModel(QAbstractItemModel* source) {
+    if (model() != m_sort)
+        setModel(m_sort);
+    m_sort->setSourceModel(source);
+    m_sort->setBoldSection(-1);
+    m_sort->setSortText(QString());
+}
+
+GridSortModel* DataGrid::sortModel() const {
+    return model() == m_sort ? m_sort : nullptr;
+}
+
+void sortgridbycolumn(DataGrid& grid, int column, Session& session) {
+    QString field;
+    QString direction;
+    if (GridSortModel* m = grid.sortModel()) {
+        field = m->fieldName(column);
+        m->setBoldSection(column);
+        const QString current = m->sortText();
+        const QString currentField = current.section(QLatin1Char(' '), 0, 0);
+        if (currentField.compare(field, Qt::CaseInsensitive) != 0 ||
+            current.contains(QLatin1String(" DESC"))) {
+            m->setSortText(field + QStringLiteral(" ASC"));
+            direction = QStringLiteral(" ASC ");
+        } else {
+            m->setSortText(field + QStringLiteral(" DESC"));
+            direction = QStringLiteral(" desc ");
+        }
+    } else if (grid.model()) {
+        field = grid.model()->headerData(column, Qt::Horizontal).toString();
+    }
+    session.ColumnIndex = column;
+    session.orderfield = field;
+    session.orderby = direction.left(5);
+}
+
+} // namespace orv

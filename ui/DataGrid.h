@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QSortFilterProxyModel>
+#include <QTableView>
+
+namespace orv {
+
+struct Session;
+
+// The rows under a grid, sortable in memory as the title clicks ask. The sort is kept as a
+// text, "field ASC" or "field DESC"; the clicked column's title is bold.
+class GridSortModel : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit GridSortModel(QObject* parent = nullptr);
+
+    QString sortText() const { return m_sortText; }
+    // Sorts by the column of that field; an empty text or unknown field leaves the source
+    // order.
+    void setSortText(const QString& text);
+    // The field behind a column: the query's column name, else the title.
+    QString fieldName(int column) const;
+    int columnOfField(const QString& field) const;
+
+    int boldSection() const { return m_boldSection; }
+    void setBoldSection(int section);
+
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+protected:
+    // Numbers compare as numbers (numeric columns arrive as text), nulls first.
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+private:
+    bool isNumericColumn(int column) const;
+
+    QString m_sortText;
+    int m_boldSection = -1;
+};
+
+// The shared grid: a table over a model, sorted by clicks on the column titles.
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+
+    // Title clicks sort and record the sort in this session.
+    void setSession(Session* session) { m_session = session; }
+    // Shows the rows of source (a QSqlQueryModel or any model) through the sort model.
+    void setSourceModel(QAbstractItemModel* source);
+    // Null when the grid shows a model of its own that cannot sort.
+    GridSortModel* sortModel() const;
+
+signals:
+    // After a title click has sorted; screens copy the session's orderfield and orderby.
+    void titleClicked(int column);
+
+private:
+    GridSortModel* m_sort;
+    Session* m_session = nullptr;
+};
+
+// A title click: first click on a column sorts ascending, the next descending, and so on;
+// another column starts ascending again and takes the bold title. Records ColumnIndex,
+// orderfield and orderby (" ASC " or " desc", empty when the grid cannot sort) in the
+// session.
+void sortgridbycolumn(DataGrid& grid, int column, Session& session);
+
+} // namespace orv
