@@ -120,31 +120,48 @@ Amount Amount::rounded(int places) const {
         qint64(divRound(m_units, pow10(kMaxPlaces - places)) * pow10(kMaxPlaces - places)));
 }
 
+namespace {
+
+// Writes the digits from the right into a small buffer: no intermediate strings.
+QString render(qint64 roundedUnits, int places, bool grouped) {
+    quint64 m = roundedUnits < 0 ? quint64(-roundedUnits) : quint64(roundedUnits);
+    m /= quint64(pow10(Amount::kMaxPlaces - places));
+    char buf[48];
+    int i = sizeof(buf);
+    for (int d = 0; d < places; ++d) {
+        buf[--i] = char('0' + m % 10);
+        m /= 10;
+    }
+    if (places > 0)
+        buf[--i] = '.';
+    int digits = 0;
+    do {
+        if (grouped && digits > 0 && digits % 3 == 0)
+            buf[--i] = ',';
+        buf[--i] = char('0' + m % 10);
+        m /= 10;
+        ++digits;
+    } while (m != 0);
+    if (roundedUnits < 0)
+        buf[--i] = '-';
+    return QString::fromLatin1(buf + i, qsizetype(sizeof(buf)) - i);
+}
+
+} // namespace
+
 QString Amount::toString(int places) const {
     places = clampPlaces(places);
-    const qint64 r = rounded(places).m_units;
-    const qint64 m = r < 0 ? -r : r;
-    QString s = QString::number(m / kUnitsPerOne);
-    if (places > 0)
-        s += QLatin1Char('.') +
-             QStringLiteral("%1").arg((m % kUnitsPerOne) / pow10(kMaxPlaces - places), places, 10,
-                                      QLatin1Char('0'));
-    return r < 0 ? QLatin1Char('-') + s : s;
+    return render(rounded(places).m_units, places, false);
 }
 
 QString Amount::toGroupedString(int places) const {
-    QString s = toString(places);
-    const qsizetype start = s.startsWith(QLatin1Char('-')) ? 1 : 0;
-    qsizetype end = s.indexOf(QLatin1Char('.'));
-    if (end < 0)
-        end = s.size();
-    for (qsizetype i = end - 3; i > start; i -= 3)
-        s.insert(i, QLatin1Char(','));
-    return s;
+    places = clampPlaces(places);
+    return render(rounded(places).m_units, places, true);
 }
 
 QVariant Amount::toSql() const {
-    return QVariant(toString(kMaxPlaces));
+    // Whole hundredths need no more places than the columns have.
+    return QVariant(toString(m_units % 100 == 0 ? 2 : kMaxPlaces));
 }
 
 Amount Amount::percent(const Amount& pct, int places) const {

@@ -134,8 +134,10 @@ private slots:
     void boundAsExactText() {
         const QVariant v = roundamount(QStringLiteral("123.45")).toSql();
         QCOMPARE(v.metaType().id(), QMetaType::QString);
-        QCOMPARE(v.toString(), QStringLiteral("123.4500"));
+        QCOMPARE(v.toString(), QStringLiteral("123.45"));
         QCOMPARE(Amount::fromSql(v), roundamount(QStringLiteral("123.45")));
+        QCOMPARE(roundamount(QStringLiteral("-0.1234"), 4).toSql().toString(),
+                 QStringLiteral("-0.1234"));
     }
 
     void sessionPlaces_data() {
