@@ -1,0 +1,89 @@
+#include "StyledQueryModel.h"
+
+#include "Amount.h"
+
+#include <QFont>
+#include <QSqlRecord>
+
+namespace orv {
+
+StyledQueryModel::StyledQueryModel(QObject* parent) : QSqlQueryModel(parent) {}
+
+void StyledQueryModel::setRowStyler(RowStyler styler) {
+    m_styler = std::move(styler);
+    m_styles.clear();
+}
+
+void StyledQueryModel::setAmountFields(const QStringList& fields) {
+    m_amountFields.clear();
+    for (const QString& f : fields)
+        m_amountFields.insert(f.toLower());
+}
+
+void StyledQueryModel::setHighlightFields(const QStringList& fields, const QColor& colour) {
+    m_highlightFields.clear();
+    for (const QString& f : fields)
+        m_highlightFields.insert(f.toLower());
+    m_highlightColour = colour;
+}
+
+void StyledQueryModel::queryChange() {
+    m_styles.clear();
+}
+
+bool StyledQueryModel::isField(const QSet<QString>& fields, int column) const {
+    return !fields.isEmpty() && fields.contains(record().fieldName(column).toLower());
+}
+
+const StyledQueryModel::RowStyle& StyledQueryModel::rowStyle(int row) const {
+    auto it = m_styles.find(row);
+    if (it == m_styles.end())
+        it = m_styles.insert(row, m_styler ? m_styler(record(row)) : RowStyle{});
+    return *it;
+}
+
+QVariant StyledQueryModel::data(const QModelIndex& item, int role) const {
+    if (!item.isValid())
+        return QSqlQueryModel::data(item, role);
+    switch (role) {
+    case Qt::DisplayRole:
+        if (isField(m_amountFields, item.column())) {
+            const QVariant v = QSqlQueryModel::data(item, Qt::EditRole);
+            return v.isNull() ? QVariant() : QVariant(Amount::fromSql(v).toGroupedString(2));
+        }
+        break;
+    case Qt::TextAlignmentRole:
+        if (isField(m_amountFields, item.column()))
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        break;
+    case Qt::BackgroundRole: {
+        const RowStyle& s = rowStyle(item.row());
+        if (s.background.isValid())
+            return s.background;
+        break;
+    }
+    case Qt::ForegroundRole:
+        if (isField(m_highlightFields, item.column()))
+            return m_highlightColour;
+        if (rowStyle(item.row()).background.isValid())
+            return QColor(Qt::black);
+        break;
+    case Qt::FontRole: {
+        const RowStyle& s = rowStyle(item.row());
+        const bool highlight = isField(m_highlightFields, item.column());
+        if (s.strikeOut || s.bold || s.italic || highlight) {
+            QFont f;
+            f.setStrikeOut(s.strikeOut);
+            f.setBold(s.bold || highlight);
+            f.setItalic(s.italic);
+            return f;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QSqlQueryModel::data(item, role);
+}
+
+} // namespace orv

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QSet>
+#include <QSqlQueryModel>
+#include <functional>
+
+namespace orv {
+
+// Rows of one statement for a grid, with the looks a screen gives them: a colour or a type
+// style for whole rows (decided from the row's own fields, shown or not), amount columns
+// in "###,##0.00" and columns drawn bold in a colour of their own.
+class StyledQueryModel : public QSqlQueryModel {
+    Q_OBJECT
+public:
+    struct RowStyle {
+        QColor background; // invalid: the grid's own
+        bool strikeOut = false;
+        bool bold = false;
+        bool italic = false;
+    };
+    using RowStyler = std::function<RowStyle(const QSqlRecord& row)>;
+
+    explicit StyledQueryModel(QObject* parent = nullptr);
+
+    void setRowStyler(RowStyler styler);
+    // Fields shown as amounts, right-aligned.
+    void setAmountFields(const QStringList& fields);
+    // Fields drawn bold in the given colour.
+    void setHighlightFields(const QStringList& fields, const QColor& colour);
+
+    QVariant data(const QModelIndex& item, int role = Qt::DisplayRole) const override;
+
+protected:
+    void queryChange() override;
+
+private:
+    const RowStyle& rowStyle(int row) const;
+    bool isField(const QSet<QString>& fields, int column) const;
+
+    RowStyler m_styler;
+    QSet<QString> m_amountFields;
+    QSet<QString> m_highlightFields;
+    QColor m_highlightColour;
+    mutable QHash<int, RowStyle> m_styles;
+};
+
+} // namespace orv
