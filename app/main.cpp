@@ -1,11 +1,10 @@
-#include "DataModule.h"
 #include "EmbeddedDefault.h"
 #include "Errors.h"
+#include "Startup.h"
 #include "WidgetPrompter.h"
 #include "Workstation.h"
 
 #include <QApplication>
-#include <QInputDialog>
 
 using namespace orv;
 
@@ -23,16 +22,6 @@ int main(int argc, char** argv) {
     }
     if (!ensureEmbeddedDefault(workstation, prompter))
         return 1;
-    DataModule dm(workstation, prompter);
-    const QStringList aliases = workstation.fillaliaslist();
-    bool ok = false;
-    const QString alias = QInputDialog::getItem(nullptr, QStringLiteral("Security Check"),
-                                                QStringLiteral("Database"), aliases, 0, false, &ok);
-    if (!ok || alias.isEmpty())
-        return 0;
-    if (!dm.opendatabase(DataModule::Main, alias))
-        return 1;
-    workstation.makeworkfolders(alias);
-    prompter.information(QStringLiteral("Connected to %1.").arg(alias));
-    return 0;
+    Startup startup(workstation, prompter);
+    return startup.run();
 }
