@@ -1,0 +1,126 @@
+#pragma once
+
+// The program's start-up objects on a workstation whose one alias points at a fresh copy
+// of the test database, driven as a user drives them.
+
+#include "Db.h"
+#include "Modal.h"
+#include "Scrambler.h"
+#include "ScriptedPrompter.h"
+#include "Startup.h"
+#include "TestDb.h"
+#include "Workstation.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace orv::test {
+
+inline const QString kAlias = QStringLiteral("KORITEST");
+
+class ShellHarness {
+public:
+    ShellHarness() {
+        // The program closes and reopens dKoriva; checks go through a connection of their own.
+        check = db.open(QStringLiteral("harness"));
+        const QString home = m_dir.path() + QStringLiteral("/ws");
+        qputenv("ORVANTE_SYSTEM_DIR", (m_dir.path() + QStringLiteral("/none")).toLocal8Bit());
+        workstation = std::make_unique<Workstation>(home);
+        workstation->prepareFolders();
+        QFile service(workstation->serviceFile());
+        if (service.open(QIODevice::WriteOnly))
+            service.write(QStringLiteral("[%1]\nhost=%2\ndbname=%3\n")
+                              .arg(kAlias, db.target().host, db.name())
+                              .toUtf8());
+        service.close();
+        // The report program is never started from a test.
+        QFile conf(workstation->settings().filePath());
+        if (conf.open(QIODevice::WriteOnly))
+            conf.write(QStringLiteral("[report]\nprogram=%1/no-such-report-program\n")
+                           .arg(m_dir.path())
+                           .toUtf8());
+        conf.close();
+        workstation->writeconnfile(kAlias, QString(), QString(), QStringLiteral("WINDOWS"));
+        startup = std::make_unique<Startup>(*workstation, prompter);
+    }
+
+    ~ShellHarness() {
+        setModalDriver({});
+        startup.reset();
+    }
+
+    // A user with a password stored the way the user screens store it.
+    void addUser(int id, const QString& name, const QString& password,
+                 const QString& status = QStringLiteral("Active"), int onlineUser = 0) {
+        SqlQuery q(check);
+        q.prepare(QStringLiteral("insert into userlist (userid, loginid, username, password, "
+                                 "status, online_user) values (:id, :name, :name, :pw, :status, "
+                                 ":online)"))
+            .bind(QStringLiteral(":id"), id)
+            .bind(QStringLiteral(":name"), name)
+            .bind(QStringLiteral(":pw"),
+                  storedpassword(password, workstation->settings().databaseKey()))
+            .bind(QStringLiteral(":status"), status)
+            .bind(QStringLiteral(":online"), onlineUser)
+            .exec();
+    }
+
+    template <class T> T* login(const char* name) const {
+        return startup->login.findChild<T*>(QLatin1String(name));
+    }
+
+    // Shows the dialog and leaves the alias list for the date, which opens the database.
+    void openDatabase() {
+        startup->show();
+        QVERIFY(QTest::qWaitForWindowActive(&startup->login));
+        auto* aliases = login<QComboBox>("ComboBox1");
+        QVERIFY(aliases->hasFocus());
+        QCOMPARE(aliases->currentText(), kAlias);
+        QTest::keyClick(aliases, Qt::Key_Return);
+        QVERIFY(login<QDateEdit>("DateTimePicker1")->hasFocus());
+    }
+
+    // Types a user name and leaves the field with Enter.
+    void enterUser(const QString& name) {
+        auto* user = login<QLineEdit>("edtUserName");
+        user->setFocus();
+        user->clear();
+        QTest::keyClicks(user, name);
+        QTest::keyClick(user, Qt::Key_Return);
+    }
+
+    // Types the password and presses Enter, which presses "&Login".
+    void enterPassword(const QString& password) {
+        auto* edit = login<QLineEdit>("Edit1");
+        edit->clear();
+        QTest::keyClicks(edit, password);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    void logIn(const QString& user, const QString& password) {
+        openDatabase();
+        enterUser(user);
+        enterPassword(password);
+    }
+
+    QVariant value(const QString& sql) const { return scalar(sql, {}, check); }
+    void exec(const QString& sql) const { execScript(check, sql); }
+
+    TestDb db;
+    QSqlDatabase check;
+    ScriptedPrompter prompter;
+    std::unique_ptr<Workstation> workstation;
+    std::unique_ptr<Startup> startup;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+} // namespace orv::test
