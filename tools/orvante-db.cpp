@@ -1,13 +1,16 @@
 // Creates and upgrades Orvante databases.
 #include "AppSettings.h"
 #include "Db.h"
+#include "DemoData.h"
 #include "Errors.h"
 #include "Schema.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
+#include <QUuid>
 #include <cstdio>
 #include <iostream>
 #include <termios.h>
@@ -54,18 +57,59 @@ QString adminPassword(const QCommandLineParser& p) {
     return first;
 }
 
+int fillDemo(const QCommandLineParser& p, ConnectionTarget t, const QString& dbname) {
+    bool ok = false;
+    const double scale = p.value(QStringLiteral("scale")).toDouble(&ok);
+    if (!ok || scale <= 0 || scale > 100) {
+        std::fprintf(stderr, "orvante-db: --scale takes a number above 0, at most 100.\n");
+        return 2;
+    }
+    const quint32 seed = p.value(QStringLiteral("seed")).toUInt(&ok);
+    if (!ok) {
+        std::fprintf(stderr, "orvante-db: --seed takes a whole number.\n");
+        return 2;
+    }
+    t.dbname = dbname;
+    struct Connection {
+        QString name =
+            QStringLiteral("orvante-demo-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        QSqlDatabase db;
+        ~Connection() {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+        }
+    } c;
+    QElapsedTimer clock;
+    clock.start();
+    c.db = openConnection(c.name, t);
+    const DemoSummary summary = fillDemoData(c.db, scale, seed, [](const QString& line) {
+        std::printf("%s\n", line.toLocal8Bit().constData());
+        std::fflush(stdout);
+    });
+    std::printf("Demo data written to %s in %.1f s: fiscal years %s.\n",
+                dbname.toLocal8Bit().constData(), double(clock.elapsed()) / 1000.0,
+                summary.fiscalYears.join(QStringLiteral(", ")).toLocal8Bit().constData());
+    // The first users are the management, who may use every menu.
+    std::printf("%lld demo users, among them %s; each one's password is its own user name.\n",
+                qint64(summary.users.size()),
+                summary.users.mid(0, 4).join(QStringLiteral(", ")).toLocal8Bit().constData());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orvante-db"));
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral(
-        "Creates and upgrades Orvante databases.\n\n"
-        "  init     create the database, load the schema and reference data\n"
-        "  upgrade  apply the schema steps the database lacks"));
+    p.setApplicationDescription(
+        QStringLiteral("Creates and upgrades Orvante databases.\n\n"
+                       "  init     create the database, load the schema and reference data\n"
+                       "  upgrade  apply the schema steps the database lacks\n"
+                       "  demo     fill a new database with the demo data of a software house"));
     p.addHelpOption();
-    p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("init or upgrade"));
+    p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("init, upgrade or demo"));
     p.addOptions({
         {QStringLiteral("service"), QStringLiteral("Connection service name."), QStringLiteral("name")},
         {QStringLiteral("host"), QStringLiteral("Server host or socket folder."), QStringLiteral("host")},
@@ -75,6 +119,13 @@ int main(int argc, char** argv) {
         {QStringLiteral("password-file"), QStringLiteral("Read the administrator's password from a file."),
          QStringLiteral("file")},
         {QStringLiteral("password-stdin"), QStringLiteral("Read the administrator's password from standard input.")},
+        {QStringLiteral("scale"),
+         QStringLiteral(
+             "Demo size: 1 is about 500 client sites over 3 fiscal years, 10 about 5,000 over 10."),
+         QStringLiteral("n"), QStringLiteral("1")},
+        {QStringLiteral("seed"),
+         QStringLiteral("Demo seed; the same seed on the same day gives the same data."),
+         QStringLiteral("k"), QStringLiteral("1")},
     });
     p.process(app);
     const QStringList args = p.positionalArguments();
@@ -105,10 +156,15 @@ int main(int argc, char** argv) {
             t.dbname = dbname;
             const int n = upgradeDatabase(t);
             std::printf("%d schema step(s) applied.\n", n);
+        } else if (args[0] == QLatin1String("demo")) {
+            return fillDemo(p, t, dbname);
         } else {
             std::fprintf(stderr, "Unknown command %s\n", args[0].toLocal8Bit().constData());
             return 2;
         }
+    } catch (const DemoDataRefused& e) {
+        std::fprintf(stderr, "orvante-db: %s\n", e.message().toLocal8Bit().constData());
+        return 1;
     } catch (const DbError& e) {
         std::fprintf(stderr, "orvante-db: %s\n", e.message().toLocal8Bit().constData());
         return 1;
