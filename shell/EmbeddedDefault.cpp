@@ -7,7 +7,12 @@
 #include "Schema.h"
 #include "Workstation.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QProcess>
 
 namespace orv {
 
@@ -53,6 +58,37 @@ bool databaseExists(const EmbeddedServer& server) {
     return found;
 }
 
+// The demo data come from the database tool beside the program; the program itself does not
+// carry the generator.
+void offerDemoData(const EmbeddedServer& server, Prompter& prompter) {
+    const QString caption = QStringLiteral("New Database");
+    if (prompter.question(QStringLiteral("Fill the new database with demonstration data of a "
+                                         "software house?\r(No leaves it empty.)"),
+                          caption, Prompter::Buttons::YesNo,
+                          Prompter::Answer::No) != Prompter::Answer::Yes)
+        return;
+    const QString tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("orvante-db"));
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    p.start(tool, {QStringLiteral("demo"), QStringLiteral("--host"), server.socketDir(),
+                   QStringLiteral("--dbname"), EmbeddedServer::DatabaseName,
+                   QStringLiteral("--scale"), QStringLiteral("1")});
+    const bool started = p.waitForStarted(10000);
+    if (started)
+        p.waitForFinished(600000);
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::restoreOverrideCursor();
+    const QString out = QString::fromLocal8Bit(p.readAll()).trimmed();
+    if (!started || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        prompter.information(QStringLiteral("The demonstration data could not be loaded.\r") +
+                                 (started ? out : QStringLiteral("%1 was not found.").arg(tool)),
+                             caption);
+    else
+        prompter.information(out, caption);
+}
+
 } // namespace
 
 bool ensureEmbeddedDefault(const Workstation& workstation, Prompter& prompter) {
@@ -76,6 +112,7 @@ bool ensureEmbeddedDefault(const Workstation& workstation, Prompter& prompter) {
             t.host = server.socketDir();
             initDatabase(t, EmbeddedServer::DatabaseName, password,
                          workstation.settings().databaseKey());
+            offerDemoData(server, prompter);
         }
         // The private server trusts the operating-system logon.
         workstation.writeconnfile(EmbeddedServer::Service, QString(), QString(),

@@ -37,7 +37,8 @@ private slots:
         prompter.passwords << QStringLiteral("one") << QStringLiteral("two") // differ: asked again
                            << QStringLiteral("Start1") << QStringLiteral("Start1");
         QVERIFY(orv::ensureEmbeddedDefault(ws, prompter));
-        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("The two passwords differ.")});
+        QCOMPARE(prompter.texts().size(), 2);
+        QCOMPARE(prompter.texts().first(), QStringLiteral("The two passwords differ."));
         QCOMPARE(ws.services(), QStringList{QStringLiteral("KORIVA")});
         QCOMPARE(ws.fillaliaslist(), QStringList{QStringLiteral("KORIVA")});
         QCOMPARE(ws.readconnsetting(QStringLiteral("AUTH"), QStringLiteral("KORIVA")),
@@ -52,6 +53,13 @@ private slots:
                                                dm.database(DataModule::Main))
                                        .toString();
             QCOMPARE(orv::plainpassword(stored, ws.settings().databaseKey()), QStringLiteral("START1"));
+            // The demo offer defaults to No, which leaves the database empty.
+            QCOMPARE(prompter.shown.last().kind, QStringLiteral("question"));
+            QCOMPARE(prompter.shown.last().caption, QStringLiteral("New Database"));
+            QCOMPARE(orv::scalar(QStringLiteral("select count(*) from client"), {},
+                                 dm.database(DataModule::Main))
+                         .toInt(),
+                     0);
             // No TCP: the server listens on its socket only.
             QCOMPARE(orv::scalar(QStringLiteral("select current_setting('listen_addresses')"), {},
                                  dm.database(DataModule::Main))
@@ -66,6 +74,21 @@ private slots:
         QVERIFY(prompter.passwords.isEmpty());
         DataModule dm(ws, prompter);
         QVERIFY(dm.opendatabase(DataModule::Main, QStringLiteral("KORIVA")));
+    }
+
+    void demoDataOnRequest() {
+        orv::Workstation ws(home());
+        ScriptedPrompter prompter;
+        prompter.passwords << QStringLiteral("pw") << QStringLiteral("pw");
+        prompter.answers << orv::Prompter::Answer::Yes;
+        QVERIFY(orv::ensureEmbeddedDefault(ws, prompter));
+        QCOMPARE(prompter.shown.last().kind, QStringLiteral("information"));
+        QVERIFY2(!prompter.last().contains(QStringLiteral("could not")), qPrintable(prompter.last()));
+        DataModule dm(ws, prompter);
+        QVERIFY(dm.opendatabase(DataModule::Main, QStringLiteral("KORIVA")));
+        QVERIFY(orv::scalar(QStringLiteral("select count(*) from client"), {},
+                            dm.database(DataModule::Main))
+                    .toInt() > 100);
     }
 
     void cancellingThePasswordWritesNothing() {
