@@ -3,6 +3,7 @@
 #include "Amount.h"
 #include "Calendar.h"
 #include "ConfigLookups.h"
+#include "DataAccess.h"
 #include "DataGrid.h"
 #include "DataModule.h"
 #include "DateRangeFrm.h"
@@ -19,7 +20,6 @@
 #include "Workstation.h"
 
 #include <QCloseEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -281,6 +281,9 @@ void TMainMenufrm::buildBody() {
         g->setSelectionBehavior(QAbstractItemView::SelectRows);
         g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
         g->verticalHeader()->hide();
+        // Column widths from the first rows; measuring a thousand rows costs more than the
+        // statement itself.
+        g->horizontalHeader()->setResizeContentsPrecision(60);
         auto* m = new StyledQueryModel(g);
         g->setSourceModel(m);
         return std::pair{g, m};
@@ -316,21 +319,25 @@ void TMainMenufrm::buildBody() {
                              QStringLiteral("remaing_target"), QStringLiteral("daily_target"),
                              QStringLiteral("twodays")});
     m_dues->setHighlightFields({QStringLiteral("target"), QStringLiteral("daily_target")},
-                               palette().color(QPalette::Highlight));
+                               palette().color(QPalette::Highlight).darker(140));
     m_dueList->setAmountFields(
         {QStringLiteral("vatbill"), QStringLiteral("advance"), QStringLiteral("due")});
 
-    auto* body = new QGridLayout;
+    // Log-ins beside the visits; the staff summary beside the due list, which needs the
+    // room of its seven columns.
+    auto* upper = new QHBoxLayout;
+    upper->setSpacing(10);
+    upper->addWidget(DBGrid1, 1);
+    upper->addWidget(DBGrid2, 4);
+    auto* lower = new QHBoxLayout;
+    lower->setSpacing(10);
+    lower->addWidget(DBGrid4, 4);
+    lower->addWidget(DBGrid9, 3);
+    auto* body = new QVBoxLayout;
     body->setContentsMargins(10, 10, 10, 10);
     body->setSpacing(10);
-    body->addWidget(DBGrid1, 0, 0);
-    body->addWidget(DBGrid2, 0, 1);
-    body->addWidget(DBGrid9, 1, 0);
-    body->addWidget(DBGrid4, 1, 1);
-    body->setColumnStretch(0, 2);
-    body->setColumnStretch(1, 5);
-    body->setRowStretch(0, 3);
-    body->setRowStretch(1, 2);
+    body->addLayout(upper, 3);
+    body->addLayout(lower, 2);
 
     auto* bottomStrip = new QWidget(central);
     bottomStrip->setObjectName(QStringLiteral("bottomStrip"));
@@ -450,12 +457,13 @@ void TMainMenufrm::tick() {
 }
 
 void TMainMenufrm::refreshDashboards() {
-    // A message about the visits grid must not pile up under the next tick.
-    if (m_refreshing || m_ended)
+    // A message about the visits grid must not pile up under the next tick, and a tick that
+    // comes while a screen holds a transaction open must not read (or fail) inside it.
+    const QSqlDatabase db = mainDb();
+    if (m_refreshing || m_ended || !db.isOpen() || inTransaction(db))
         return;
     m_refreshing = true;
     const Dialect d = Dialect::of(m_session);
-    const QSqlDatabase db = mainDb();
     const bool first = m_logins->columnCount() == 0;
 
     m_logins->setQuery(

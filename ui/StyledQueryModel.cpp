@@ -18,6 +18,7 @@ void StyledQueryModel::setAmountFields(const QStringList& fields) {
     m_amountFields.clear();
     for (const QString& f : fields)
         m_amountFields.insert(f.toLower());
+    findColumns();
 }
 
 void StyledQueryModel::setHighlightFields(const QStringList& fields, const QColor& colour) {
@@ -25,14 +26,25 @@ void StyledQueryModel::setHighlightFields(const QStringList& fields, const QColo
     for (const QString& f : fields)
         m_highlightFields.insert(f.toLower());
     m_highlightColour = colour;
+    findColumns();
 }
 
 void StyledQueryModel::queryChange() {
     m_styles.clear();
+    findColumns();
 }
 
-bool StyledQueryModel::isField(const QSet<QString>& fields, int column) const {
-    return !fields.isEmpty() && fields.contains(record().fieldName(column).toLower());
+void StyledQueryModel::findColumns() {
+    m_amountColumns.clear();
+    m_highlightColumns.clear();
+    const QSqlRecord r = record();
+    for (int c = 0; c < r.count(); ++c) {
+        const QString name = r.fieldName(c).toLower();
+        if (m_amountFields.contains(name))
+            m_amountColumns.insert(c);
+        if (m_highlightFields.contains(name))
+            m_highlightColumns.insert(c);
+    }
 }
 
 const StyledQueryModel::RowStyle& StyledQueryModel::rowStyle(int row) const {
@@ -47,13 +59,13 @@ QVariant StyledQueryModel::data(const QModelIndex& item, int role) const {
         return QSqlQueryModel::data(item, role);
     switch (role) {
     case Qt::DisplayRole:
-        if (isField(m_amountFields, item.column())) {
+        if (m_amountColumns.contains(item.column())) {
             const QVariant v = QSqlQueryModel::data(item, Qt::EditRole);
             return v.isNull() ? QVariant() : QVariant(Amount::fromSql(v).toGroupedString(2));
         }
         break;
     case Qt::TextAlignmentRole:
-        if (isField(m_amountFields, item.column()))
+        if (m_amountColumns.contains(item.column()))
             return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
         break;
     case Qt::BackgroundRole: {
@@ -63,14 +75,14 @@ QVariant StyledQueryModel::data(const QModelIndex& item, int role) const {
         break;
     }
     case Qt::ForegroundRole:
-        if (isField(m_highlightFields, item.column()))
+        if (m_highlightColumns.contains(item.column()))
             return m_highlightColour;
         if (rowStyle(item.row()).background.isValid())
             return QColor(Qt::black);
         break;
     case Qt::FontRole: {
         const RowStyle& s = rowStyle(item.row());
-        const bool highlight = isField(m_highlightFields, item.column());
+        const bool highlight = m_highlightColumns.contains(item.column());
         if (s.strikeOut || s.bold || s.italic || highlight) {
             QFont f;
             f.setStrikeOut(s.strikeOut);

@@ -37,12 +37,15 @@ protected:
 
 private:
     const RowStyle& rowStyle(int row) const;
-    bool isField(const QSet<QString>& fields, int column) const;
+    void findColumns();
 
     RowStyler m_styler;
     QSet<QString> m_amountFields;
     QSet<QString> m_highlightFields;
     QColor m_highlightColour;
+    // Worked out once per statement: record() makes a new record on every call.
+    QSet<int> m_amountColumns;
+    QSet<int> m_highlightColumns;
     mutable QHash<int, RowStyle> m_styles;
 };
 
