@@ -11,6 +11,7 @@
 #include "TestDb.h"
 #include "Workstation.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -79,7 +80,11 @@ public:
     // Shows the dialog and leaves the alias list for the date, which opens the database.
     void openDatabase() {
         startup->show();
-        QVERIFY(QTest::qWaitForWindowActive(&startup->login));
+        startup->login.activateWindow();
+        // A display without a window manager never activates a window by itself.
+        if (!QTest::qWaitForWindowActive(&startup->login, 2000))
+            QApplication::setActiveWindow(&startup->login);
+        QVERIFY(startup->login.isActiveWindow());
         auto* aliases = login<QComboBox>("ComboBox1");
         QVERIFY(aliases->hasFocus());
         QCOMPARE(aliases->currentText(), kAlias);
