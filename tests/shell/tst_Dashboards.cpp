@@ -1,0 +1,177 @@
+// The main menu's dashboard procedures on a small set of rows whose answers are worked out
+// by hand.
+
+#include "Amount.h"
+#include "Calendar.h"
+#include "Db.h"
+#include "Dialect.h"
+#include "TestDb.h"
+#include "TestMain.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+using orv::test::TestDb;
+
+namespace {
+
+// One row per key column value: every column by name.
+QHash<QString, QVariantMap> rows(const QSqlDatabase& db, const QString& sql, const QString& key) {
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        qFatal("%s", qPrintable(q.lastError().text()));
+    QHash<QString, QVariantMap> result;
+    while (q.next()) {
+        QVariantMap row;
+        for (int c = 0; c < q.record().count(); ++c)
+            row.insert(q.record().fieldName(c), q.value(c));
+        result.insert(row.value(key).toString(), row);
+    }
+    return result;
+}
+
+QString amount(const QVariant& v) {
+    return orv::Amount::fromSql(v).toString(2);
+}
+
+} // namespace
+
+class Dashboards : public QObject {
+    Q_OBJECT
+
+    // Today is the 27th of a BS month (or later), so the month has a few days left.
+    void seed(const QSqlDatabase& db) {
+        orv::execScript(db, QStringLiteral(R"(
+insert into emplist (id, empname, status, department) values (1, 'GITA', 1, 1), (2, 'RAJU', 1, 1);
+insert into clientinfo (id, staff) values (1, 1), (2, 2), (3, 2);
+insert into ac_code (ac_code, particular) values (500, 'CITY PHARMACY A/C');
+insert into client (sn, id, firmname, status, firm, regno, ac_code) values
+  (1, 1, 'CITY PHARMACY', 'Active', 1, '601', 500),
+  (2, 2, 'HIMAL HOSPITAL', 'Active', 1, '602', 0),
+  (3, 3, 'TEKU CLINIC', 'Active', 1, '603', 0);
+insert into invoice (inv_no, fy, firm, ddate, sn, id, amount, paid, staff, original_inv) values
+  ('NASL0000001', 'N', 1, current_date - 40, 1, 1, 1000, 400, 1, 1),
+  ('NASL0000002', 'N', 1, current_date - 10, 1, 1, 500, 0, 1, 0),
+  ('NASL0000003', 'N', 1, current_date - 5, 2, 2, 800, 800, 2, 0),
+  ('NASL0000004', 'N', 1, current_date - 3, 3, 3, 300, 350, 2, 0);
+insert into cashreceipt (r_no, fy, firm, ddate, sn, id, inv_no, staff, staff1, total, discount, amount) values
+  ('NARE0000001', 'N', 1, current_date, 1, 1, 'NASL0000001', 1, 2, 300, 50, 350),
+  ('NARE0000003', 'N', 1, current_date - 400, 2, 2, 'NASL0000003', 2, 2, 800, 0, 800);
+insert into clientvisit (inv_no, ddate, sn, id, staff, service, billtime) values
+  ('NACV0000001', current_date, 1, 1, 1, 'backup', '11:00:00'),
+  ('NACV0000002', current_date - 1, 1, 1, 1, 'printer', '09:00:00'),
+  ('NACV0000003', current_date - 2, 3, 3, 2, 'too old for the board', '09:00:00');
+insert into staff_worksheet (ddate, staff, sn, id, remarks) values (current_date, 2, 2, 2, 'renewal call');
+)"));
+        // The second receipt on the first day of this BS month, which may be today.
+        const QString month = orv::adtobs(QDate::currentDate(), db).left(7);
+        orv::SqlQuery q(db);
+        q.prepare(QStringLiteral("insert into staff_target (staff, bs_month, target) values "
+                                 "(1, :m, 10000)"))
+            .bind(QStringLiteral(":m"), month)
+            .exec();
+        q.prepare(QStringLiteral(
+                      "insert into cashreceipt (r_no, fy, firm, ddate, sn, id, inv_no, staff, "
+                      "staff1, total, discount, amount) values ('NARE0000002', 'N', 1, :d, 1, "
+                      "1, 'NASL0000001', 1, 1, 50, 0, 50)"))
+            .bind(QStringLiteral(":d"), monthFirst(db))
+            .exec();
+    }
+
+    static QDate monthFirst(const QSqlDatabase& db) {
+        return orv::bsmonthfirst(orv::Dialect(), orv::adtobs(QDate::currentDate(), db), db);
+    }
+
+private slots:
+    void staffDueSummary() {
+        TestDb db;
+        seed(db.db());
+        const auto r = rows(db.db(), QStringLiteral("select * from sp_StaffDueSummary()"),
+                            QStringLiteral("empname"));
+        QCOMPARE(r.size(), 2);
+        // GITA: two open invoices (600 + 500); this month's receipts on her invoices, 300
+        // (discount 50) today and 50 on the month's first day.
+        const QVariantMap gita = r.value(QStringLiteral("GITA"));
+        QCOMPARE(gita.value("cnt").toInt(), 2);
+        QCOMPARE(amount(gita.value("amt")), QStringLiteral("1100.00"));
+        QCOMPARE(gita.value("r_cnt").toInt(), 2);
+        QCOMPARE(amount(gita.value("discount")), QStringLiteral("50.00"));
+        QCOMPARE(amount(gita.value("receipt")), QStringLiteral("350.00"));
+        const QDate today = QDate::currentDate();
+        QCOMPARE(amount(gita.value("twodays")), monthFirst(db.db()) >= today.addDays(-1)
+                                                    ? QStringLiteral("350.00")
+                                                    : QStringLiteral("300.00"));
+        QCOMPARE(amount(gita.value("target")), QStringLiteral("10000.00"));
+        QCOMPARE(amount(gita.value("remaing_target")), QStringLiteral("9650.00"));
+        // The rest shared over the days left in the month, today included.
+        const QDate last = orv::bsmonthlast(orv::Dialect(), orv::adtobs(today, db.db()), db.db());
+        const qint64 daysLeft = today.daysTo(last) + 1;
+        const qint64 cents = (965000 * 2 + daysLeft) / (2 * daysLeft);
+        QCOMPARE(orv::Amount::fromSql(gita.value("daily_target")),
+                 orv::Amount::fromUnits(cents * 100));
+        // RAJU: the overpaid invoice is open too (300 - 350); nothing received this month.
+        const QVariantMap raju = r.value(QStringLiteral("RAJU"));
+        QCOMPARE(raju.value("cnt").toInt(), 1);
+        QCOMPARE(amount(raju.value("amt")), QStringLiteral("-50.00"));
+        QCOMPARE(raju.value("r_cnt").toInt(), 0);
+        QCOMPARE(amount(raju.value("target")), QStringLiteral("0.00"));
+    }
+
+    void dueListFromAccount() {
+        TestDb db;
+        seed(db.db());
+        const auto r = rows(db.db(), QStringLiteral("select * from sp_DueListFromAccount()"),
+                            QStringLiteral("particular"));
+        QCOMPARE(r.size(), 2);
+        // Listed under its account: 600 open on an invoice with its VAT bill, 500 without.
+        const QVariantMap city = r.value(QStringLiteral("CITY PHARMACY A/C"));
+        QCOMPARE(city.value("empname").toString(), QStringLiteral("GITA"));
+        QCOMPARE(city.value("regno").toString(), QStringLiteral("601"));
+        QCOMPARE(amount(city.value("due")), QStringLiteral("1100.00"));
+        QCOMPARE(amount(city.value("vatbill")), QStringLiteral("600.00"));
+        QCOMPARE(amount(city.value("advance")), QStringLiteral("0.00"));
+        QCOMPARE(city.value("dy").toInt(), 40);
+        // No account code: listed under the client's name; paid 50 beyond the invoice.
+        const QVariantMap teku = r.value(QStringLiteral("TEKU CLINIC"));
+        QCOMPARE(amount(teku.value("due")), QStringLiteral("0.00"));
+        QCOMPARE(amount(teku.value("advance")), QStringLiteral("50.00"));
+        QVERIFY(!r.contains(QStringLiteral("HIMAL HOSPITAL"))); // settled
+    }
+
+    void visitsWithWorkSheet() {
+        TestDb db;
+        seed(db.db());
+        QSqlQuery q(db.db());
+        QVERIFY(q.exec(QStringLiteral(
+            "select visit, worksheet, due, ld, visit_cnt, empname, firmname, dayss from "
+            "sp_visitwithworksheet(current_date - 1, current_date)")));
+        QStringList seen;
+        while (q.next()) {
+            seen << q.value(0).toString();
+            if (q.value(0).toString() == QLatin1String("backup")) {
+                QCOMPARE(q.value(1).toInt(), 0);
+                QCOMPARE(amount(q.value(2)), QStringLiteral("1100.00"));
+                QCOMPARE(q.value(3).toString(),
+                         orv::adtobs(QDate::currentDate().addDays(-10), db.db()));
+                QCOMPARE(q.value(4).toInt(), 2); // both visits of this fiscal year
+                QCOMPARE(q.value(5).toString(), QStringLiteral("GITA"));
+                QCOMPARE(q.value(6).toString(), QStringLiteral("CITY PHARMACY"));
+                QCOMPARE(q.value(7).toString(), orv::adtobs(QDate::currentDate(), db.db()));
+            }
+            if (q.value(0).toString() == QLatin1String("renewal call")) {
+                QCOMPARE(q.value(1).toInt(), 1);
+                QCOMPARE(amount(q.value(2)), QStringLiteral("0.00"));
+            }
+        }
+        // Today's lines before yesterday's; the day before yesterday is left out.
+        QCOMPARE(seen.size(), 3);
+        QCOMPARE(seen.last(), QStringLiteral("printer"));
+        QVERIFY(seen.contains(QStringLiteral("backup")));
+        QVERIFY(seen.contains(QStringLiteral("renewal call")));
+    }
+};
+
+ORV_TEST(Dashboards)
+#include "tst_Dashboards.moc"
