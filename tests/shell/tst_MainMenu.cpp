@@ -113,7 +113,11 @@ private slots:
         QVERIFY(!item(h, QStringLiteral("_3"))->isEnabled());
         menu.setScreen(QStringLiteral("_3"), [&] { firmSeen = s.curfirm; });
         QVERIFY(item(h, QStringLiteral("_3"))->isEnabled());
-        item(h, QStringLiteral("_3"))->trigger();
+        // Its shortcut works from the dashboards too.
+        QVERIFY(QTest::qWaitForWindowActive(&menu));
+        auto* visits = menu.findChild<orv::DataGrid*>(QStringLiteral("DBGrid2"));
+        visits->setFocus();
+        QTest::keyClick(visits, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(firmSeen, 3);
         QCOMPARE(s.curfirm, 1);
         QCOMPARE(s.curfirmname, firm1);
