@@ -12,8 +12,8 @@ namespace {
 
 constexpr const char16_t* kOnes[] = {u"",      u"one ", u"two ",   u"three ", u"four ",
                                      u"five ", u"six ", u"seven ", u"eight ", u"nine "};
-constexpr const char16_t* kTeens[] = {u"ten ",      u"eleven ",    u"twelve ",   u"thirteen ",
-                                      u"fourteen ", u"fifteen ",   u"sixteen ",  u"seventeen ",
+constexpr const char16_t* kTeens[] = {u"ten ",      u"eleven ",  u"twelve ",  u"thirteen ",
+                                      u"fourteen ", u"fifteen ", u"sixteen ", u"seventeen ",
                                       u"eighteen ", u"nineteen "};
 constexpr const char16_t* kTens[] = {u"",      u"",      u"twenty",  u"thirty", u"forty",
                                      u"fifty", u"sixty", u"seventy", u"eighty", u"ninety"};
@@ -100,7 +100,8 @@ QString numtowords(QStringView number, Prompter& prompter) {
     const QStringView whole = significant(m.capturedView(2));
     const QStringView fraction = m.capturedView(3);
     // A minus zero is written as zero.
-    const bool negative = !m.capturedView(1).isEmpty() && (hasNonZero(whole) || hasNonZero(fraction));
+    const bool negative =
+        !m.capturedView(1).isEmpty() && (hasNonZero(whole) || hasNonZero(fraction));
     // The limit holds for the size of the number whatever its sign: past it the scale words
     // run out.
     if (beyondLimit(whole, fraction)) {

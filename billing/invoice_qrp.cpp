@@ -66,8 +66,8 @@ Tinvoice_qrp::Tinvoice_qrp(const Session& session) {
                          : QDir(AppSettings::workstationHome()).filePath(pictureFile));
 
     ReportBand& head = r.addBand(Kind::PageHeader, 48);
-    ReportElement& firm = head.field(QStringLiteral("QRDBText9"), {0, 0, 130, 9},
-                                     QStringLiteral("firmname"));
+    ReportElement& firm =
+        head.field(QStringLiteral("QRDBText9"), {0, 0, 130, 9}, QStringLiteral("firmname"));
     firm.points = 16;
     firm.underline = true;
     head.label(QStringLiteral("address1"), {0, 10, 130, 5},
@@ -94,7 +94,9 @@ Tinvoice_qrp::Tinvoice_qrp(const Session& session) {
     detail.field(QStringLiteral("QRDBText1"), {14, 0, 60, 6}, QStringLiteral("inv_no"));
     detail.expression(
         QStringLiteral("QRExpr5"), {kWidth - 80, 0, 80, 6},
-        [](const ReportContext& x) { return QStringLiteral("Date: ") + dateText(x.value("ddate")); },
+        [](const ReportContext& x) {
+            return QStringLiteral("Date: ") + dateText(x.value("ddate"));
+        },
         kRight);
     detail.field(QStringLiteral("QRDBText3"), {kWidth - 80, 6, 80, 6}, QStringLiteral("bs_date"),
                  kRight);
@@ -108,10 +110,9 @@ Tinvoice_qrp::Tinvoice_qrp(const Session& session) {
                     })
         .bold = true;
     detail
-        .expression(QStringLiteral("QRExpr6"), {0, 25, kWidth, 6},
-                    [](const ReportContext& x) {
-                        return QStringLiteral("Mobile:") + x.text("mobile");
-                    })
+        .expression(
+            QStringLiteral("QRExpr6"), {0, 25, kWidth, 6},
+            [](const ReportContext& x) { return QStringLiteral("Mobile:") + x.text("mobile"); })
         .bold = true;
     detail.frame(QStringLiteral("QRShape1"), {0, 33, kWidth, 28});
     detail.line(QStringLiteral("QRShape2"), {0, 41, kWidth, 0});
@@ -122,8 +123,8 @@ Tinvoice_qrp::Tinvoice_qrp(const Session& session) {
         .label(QStringLiteral("QRLabel8"), {kAmountX, 34, kWidth - kAmountX - 2, 7},
                QStringLiteral("AMOUNT"), kRight)
         .bold = true;
-    ReportElement& naration =
-        detail.field(QStringLiteral("QRDBText4"), {2, 43, kAmountX - 4, 6}, QStringLiteral("naration"));
+    ReportElement& naration = detail.field(QStringLiteral("QRDBText4"), {2, 43, kAmountX - 4, 6},
+                                           QStringLiteral("naration"));
     naration.wordWrap = true;
     detail.field(QStringLiteral("QRDBText5"), {2, 50, kAmountX - 4, 6}, QStringLiteral("period"));
     detail.expression(
@@ -131,38 +132,44 @@ Tinvoice_qrp::Tinvoice_qrp(const Session& session) {
         [](const ReportContext& x) { return amountText(x, QStringLiteral("amount")); }, kRight);
 
     ReportBand& summary = r.addBand(Kind::Summary, 72);
-    summary.label(QStringLiteral("total"), {40, 1, kAmountX - 42, 7}, QStringLiteral("TOTAL:"), kRight)
+    summary
+        .label(QStringLiteral("total"), {40, 1, kAmountX - 42, 7}, QStringLiteral("TOTAL:"), kRight)
         .bold = true;
     summary
-        .expression(QStringLiteral("QRExpr1"), {kAmountX, 1, kWidth - kAmountX - 2, 7},
-                    [](const ReportContext& x) {
-                        Amount sum;
-                        for (const ReportRecord& rec : x.records)
-                            sum += Amount::fromSql(rec.value(QStringLiteral("amount")));
-                        return sum.toGroupedString(2);
-                    },
-                    kRight)
+        .expression(
+            QStringLiteral("QRExpr1"), {kAmountX, 1, kWidth - kAmountX - 2, 7},
+            [](const ReportContext& x) {
+                Amount sum;
+                for (const ReportRecord& rec : x.records)
+                    sum += Amount::fromSql(rec.value(QStringLiteral("amount")));
+                return sum.toGroupedString(2);
+            },
+            kRight)
         .bold = true;
     ReportElement& words =
         summary.label(QStringLiteral("inword"), {0, 10, kWidth, 11}, QStringLiteral("Inwords : "));
     words.wordWrap = true;
     words.alignment = Qt::AlignLeft | Qt::AlignTop;
-    ReportElement& bank = summary.label(QStringLiteral("QRExpr4"), {0, 23, kWidth, 6},
-                                        settings.value(QStringLiteral("estimate/bank_accounts"), QString()));
+    ReportElement& bank =
+        summary.label(QStringLiteral("QRExpr4"), {0, 23, kWidth, 6},
+                      settings.value(QStringLiteral("estimate/bank_accounts"), QString()));
     bank.bold = true;
     bank.underline = true;
-    summary.label(QStringLiteral("QRLabel1"), {0, 31, kWidth, 6},
-                  QStringLiteral("* Original Invoice will be issued after receiving full payment."));
-    summary.label(QStringLiteral("QRLabel4"), {0, 37, kWidth, 6},
-                  QStringLiteral("** Please don't forget to ask receipt of the payment."))
+    summary.label(
+        QStringLiteral("QRLabel1"), {0, 31, kWidth, 6},
+        QStringLiteral("* Original Invoice will be issued after receiving full payment."));
+    summary
+        .label(QStringLiteral("QRLabel4"), {0, 37, kWidth, 6},
+               QStringLiteral("** Please don't forget to ask receipt of the payment."))
         .bold = true;
-    ReportElement& sms = summary.label(
-        QStringLiteral("QRLabel5"), {0, 43, kWidth, 6},
-        QStringLiteral("***Payment received confirmation will be notified via SMS."));
+    ReportElement& sms =
+        summary.label(QStringLiteral("QRLabel5"), {0, 43, kWidth, 6},
+                      QStringLiteral("***Payment received confirmation will be notified via SMS."));
     sms.bold = true;
     sms.underline = true;
     summary.line(QStringLiteral("QRShape4"), {0, 63, 50, 0});
-    summary.label(QStringLiteral("QRLabel10"), {0, 64, 50, 6}, QStringLiteral("Received By"), kCentre);
+    summary.label(QStringLiteral("QRLabel10"), {0, 64, 50, 6}, QStringLiteral("Received By"),
+                  kCentre);
     summary.field(QStringLiteral("QRDBText8"), {kWidth - 70, 64, 70, 6}, QStringLiteral("empname"),
                   kRight);
 }
@@ -184,7 +191,8 @@ void Tinvoice_qrp::open(const QString& invNo, Prompter& prompter) {
 
     const ReportRecord first = m_report.records.value(0);
     if (first.value(QStringLiteral("firm")).toInt() == 1)
-        m_report.element(QStringLiteral("total"))->text = QStringLiteral("TOTAL (Including 13% Vat)");
+        m_report.element(QStringLiteral("total"))->text =
+            QStringLiteral("TOTAL (Including 13% Vat)");
     const Amount amount = Amount::fromSql(first.value(QStringLiteral("amount")));
     m_report.element(QStringLiteral("inword"))->text =
         QStringLiteral("Inwords Rs.: ") + propercase(inwords(amount, prompter));

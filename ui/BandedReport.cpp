@@ -6,6 +6,7 @@
 #include "Prompter.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
@@ -13,6 +14,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QSqlRecord>
+#include <QTimer>
 #include <QToolBar>
 
 namespace orv {
@@ -61,7 +63,8 @@ ReportElement& ReportBand::label(const QString& name, const QRectF& rect, const 
 ReportElement& ReportBand::field(const QString& name, const QRectF& rect, const QString& column,
                                  Qt::Alignment alignment) {
     const QString c = column;
-    return expression(name, rect, [c](const ReportContext& x) { return x.text(c); }, alignment);
+    return expression(
+        name, rect, [c](const ReportContext& x) { return x.text(c); }, alignment);
 }
 
 ReportElement& ReportBand::expression(const QString& name, const QRectF& rect,
@@ -179,7 +182,9 @@ QList<QList<BandedReport::Placed>> BandedReport::paginate() const {
     return pages;
 }
 
-int BandedReport::pageCount() const { return int(paginate().size()); }
+int BandedReport::pageCount() const {
+    return int(paginate().size());
+}
 
 void BandedReport::drawPage(QPainter& painter, const QList<Placed>& page, int pageNo, int pages,
                             qreal dotsPerMm) const {
@@ -278,9 +283,9 @@ void BandedReport::preview(Prompter& prompter, QWidget* parent) const {
         QAction* save = bar->addAction(QObject::tr("Save PDF"));
         save->setObjectName(QStringLiteral("savePdf"));
         QObject::connect(save, &QAction::triggered, &dialog, [this, &prompter] {
-            const QString file = prompter.saveFileName(QObject::tr("Save PDF"),
-                                                       title + QStringLiteral(".pdf"),
-                                                       QStringLiteral("PDF (*.pdf)"));
+            const QString file =
+                prompter.saveFileName(QObject::tr("Save PDF"), title + QStringLiteral(".pdf"),
+                                      QStringLiteral("PDF (*.pdf)"));
             if (file.isEmpty())
                 return;
             try {
@@ -290,8 +295,17 @@ void BandedReport::preview(Prompter& prompter, QWidget* parent) const {
             }
         });
     }
-    if (auto* view = dialog.findChild<QPrintPreviewWidget*>())
-        view->fitToWidth();
+    // The dialog sets its own zoom when it opens; page width is asked for after that.
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        const QString fitWidth = QCoreApplication::translate("QPrintPreviewDialog", "Fit width");
+        for (QAction* a : dialog.findChildren<QAction*>())
+            if (a->text() == fitWidth) {
+                a->trigger();
+                return;
+            }
+        if (auto* view = dialog.findChild<QPrintPreviewWidget*>())
+            view->fitToWidth();
+    });
     dialog.setWindowState(Qt::WindowMaximized);
     execModal(dialog);
 }

@@ -28,7 +28,9 @@ QString pdfText(const QString& file) {
 }
 
 // Blanks collapsed, so that the layout's column spacing does not matter.
-QString simplified(const QString& text) { return text.simplified(); }
+QString simplified(const QString& text) {
+    return text.simplified();
+}
 
 } // namespace
 
@@ -63,16 +65,23 @@ private slots:
         const QString file = m_dir.filePath(QStringLiteral("one.pdf"));
         layout.report().writePdf(file);
         const QString text = simplified(pdfText(file));
-        const QString bs = orv::scalar(QStringLiteral(
-            "select bs_date from calendar where ad_date='2024-04-11'")).toString();
+        const QString bs =
+            orv::scalar(QStringLiteral("select bs_date from calendar where ad_date='2024-04-11'"))
+                .toString();
         for (const QString& expected :
              // The letter-spaced heading comes back from the PDF as one word.
-             {QStringLiteral("Orvante Solutions Pvt. Ltd."), QStringLiteral("ESTIMATE"),
-              QStringLiteral("Putalisadak, Kathmandu"), QStringLiteral("We Accept Fone Pay"),
-              QStringLiteral("S.No.: AAIN0000001"), QStringLiteral("Date: 2024-04-11"), bs,
+             {QStringLiteral("Orvante Solutions Pvt. Ltd."),
+              QStringLiteral("ESTIMATE"),
+              QStringLiteral("Putalisadak, Kathmandu"),
+              QStringLiteral("We Accept Fone Pay"),
+              QStringLiteral("S.No.: AAIN0000001"),
+              QStringLiteral("Date: 2024-04-11"),
+              bs,
               QStringLiteral("CLIENT NAME: Om's Pharmacy"),
-              QStringLiteral("301234567, Add: Lalitpur-5"), QStringLiteral("Mobile:9841000001"),
-              QStringLiteral("PARTICULAR"), QStringLiteral("AMOUNT"),
+              QStringLiteral("301234567, Add: Lalitpur-5"),
+              QStringLiteral("Mobile:9841000001"),
+              QStringLiteral("PARTICULAR"),
+              QStringLiteral("AMOUNT"),
               QStringLiteral("Annual maintenance charge"),
               QStringLiteral("2081/01/01 to 2081/12/30"),
               QStringLiteral("TOTAL (Including 13% Vat) 1,500.50"),
@@ -80,7 +89,8 @@ private slots:
               QStringLiteral("* Original Invoice will be issued after receiving full payment."),
               QStringLiteral("** Please don't forget to ask receipt of the payment."),
               QStringLiteral("***Payment received confirmation will be notified via SMS."),
-              QStringLiteral("Received By"), QStringLiteral("Ram Bahadur")})
+              QStringLiteral("Received By"),
+              QStringLiteral("Ram Bahadur")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
         QCOMPARE(text.count(QStringLiteral("1,500.50")), 2);
     }
@@ -89,11 +99,14 @@ private slots:
         QTest::addColumn<QString>("invNo");
         QTest::addColumn<QString>("total");
         QTest::addColumn<QString>("words");
-        QTest::newRow("firm 2") << "AAIN0000002" << "TOTAL: 25,021.05"
+        QTest::newRow("firm 2") << "AAIN0000002"
+                                << "TOTAL: 25,021.05"
                                 << "Inwords Rs.: Twenty-five Thousand Twenty-one And Paisa Five "
                                    "Only.";
         // An unknown number prints the empty estimate: zero rupees have no words.
-        QTest::newRow("unknown") << "AAIN0000099" << "TOTAL: 0.00" << "Inwords Rs.: Only.";
+        QTest::newRow("unknown") << "AAIN0000099"
+                                 << "TOTAL: 0.00"
+                                 << "Inwords Rs.: Only.";
     }
     void totalCaptionAndWords() {
         QFETCH(QString, invNo);
@@ -135,8 +148,9 @@ private slots:
                           prompter);
         orv::setModalDriver(previous);
         QVERIFY(seen);
-        QVERIFY(simplified(pdfText(file)).contains(
-            QStringLiteral("Inwords Rs.: One Thousand Five Hundred And Paisa Fifty Only.")));
+        QVERIFY(simplified(pdfText(file))
+                    .contains(QStringLiteral(
+                        "Inwords Rs.: One Thousand Five Hundred And Paisa Fifty Only.")));
     }
 };
 
