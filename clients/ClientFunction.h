@@ -1,0 +1,127 @@
+#pragma once
+
+#include "Amount.h"
+#include "Db.h"
+
+#include <QDate>
+#include <QString>
+
+// The writes of the client screens. Each routine runs one statement on the connection given
+// (the main one unless said), inside the caller's transaction; errors reach the caller as
+// DbError. Modes are "Insert" and "Edit"; any other mode is refused with a DbError.
+namespace orv {
+
+class Dialect;
+
+// One contract row (table client).
+struct ClientRow {
+    int id = 0;
+    int sn = 0;
+    int grpid = 0;
+    int ac_code = 0;
+    QString dda;
+    QString remarks;
+    QString regno;
+    int firm = 0;
+    QDate ddate;
+    QString status;
+    Amount annualfee;
+    QString firmname;
+};
+
+// One site row (table clientinfo).
+struct SiteRow {
+    int id = 0;
+    int staff = 0;
+    int sector = 0;
+    int dis_id = 0;
+    int firm = 0;
+    int compile_type_id = 0;
+    int program_type_id = 0;
+    int program_version_id = 0;
+    int platform_id = 0;
+    QString supervisor;
+    QString address;
+    QString telephone;
+    QString mobile;
+    QString email;
+    QString category;
+    int grpid = 0;
+    bool dos2visual = false;
+    QString clienttype;
+    QString remarks;
+    Amount milage;
+    Amount prog_rate;
+    int area_id = 0;
+};
+
+// One ledger account (table ac_code), every column.
+struct AcCodeRow {
+    int ac_code = 0;
+    int gr_code = 0;
+    int sb_code = 0;
+    QString ref_code;
+    QString particular;
+    QString reg_no;
+    QString address;
+    QString c_person;
+    QString telephone;
+    Amount cr_limit;
+    int cr_days = 0;
+    int sect_code = 0;
+    bool locked = false;
+    bool withheld = false;
+    QString boss;
+    bool fixed = false;
+    int tds_code = 0;
+    int dep_code = 0;
+    int main_code = 0;
+    int firm = 0;
+    int serial = 0;
+    int dp_id = 0;
+    Amount tds;
+    Amount disc;
+    int bank_code = 0;
+    QString bankno;
+    QString paymode;
+    int category = 0;
+    QString u_category;
+    bool debtor = false;
+    bool supplier = false;
+    QString shortname;
+    bool bank = false;
+    bool crcard = false;
+    int term = 0;
+    QString mobileno;
+    int pan = 0;
+    QString dda;
+    QString ncda;
+    QString email;
+    QString email1;
+    QString mobile1;
+    int sect_code1 = 0;
+};
+
+// The per-user work tables: tClient<userid> and tHardware<userid>.
+QString clientWorkTable(int userId);
+QString hardwareWorkTable(int userId);
+
+void clientsave(const ClientRow& row, const QString& mode, const QSqlDatabase& db = mainDb());
+void clientregnosave(int sn, const QString& regno, const QSqlDatabase& db = mainDb());
+void clientinfosave(const SiteRow& row, const QString& mode, const QSqlDatabase& db = mainDb());
+// A pending contract row of a client not saved yet (mode "Insert" only).
+void tclientsave(int userId, int id, int sn, int grpid, const Amount& annualfee,
+                 const QString& mode, const QString& firmname, const QSqlDatabase& db = mainDb());
+// kind "CLIENT" or "HARDWARE". A table already there is left as it is.
+void createtemptable(const QString& kind, int userId, const QSqlDatabase& db = mainDb());
+// Yes/no columns are bound the way the dialect's columns take them.
+void accodesave(const Dialect& dialect, const QString& mode, const AcCodeRow& row,
+                const QSqlDatabase& db = mainDb());
+
+// The ledger account every new client gets: debtor of group 101, sub-group 102, paying on
+// credit. The name is cut to the 50 characters the account's name holds.
+AcCodeRow clientAccount(int acCode, const QString& clientName, const QString& pan,
+                        const QString& address, const QString& supervisor, const QString& telephone,
+                        const QString& mobile, const QString& email, const QString& dda);
+
+} // namespace orv
