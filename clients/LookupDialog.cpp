@@ -1,0 +1,174 @@
+#include "LookupDialog.h"
+
+#include "DataGrid.h"
+#include "Db.h"
+#include "Errors.h"
+#include "Prompter.h"
+#include "StyledQueryModel.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace orv {
+
+void fillModel(QSqlQueryModel& model, const QString& text, const QVariantMap& binds) {
+    QSqlQuery q(mainDb());
+    if (!q.prepare(text)) {
+        model.clear();
+        throw DbError(q.lastError().databaseText().trimmed(), text);
+    }
+    for (auto it = binds.begin(); it != binds.end(); ++it)
+        q.bindValue(it.key(), it.value());
+    if (!q.exec()) {
+        model.clear();
+        const QSqlError e = q.lastError();
+        throw DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText().trimmed(), text);
+    }
+    model.setQuery(std::move(q));
+    while (model.canFetchMore())
+        model.fetchMore();
+}
+
+void showColumns(DataGrid& grid, QSqlQueryModel& model, const QList<GridColumn>& columns) {
+    const QSqlRecord r = model.record();
+    // Of two columns with one name (a.paid-... as paid, a.*) the first is the one meant.
+    QStringList seen;
+    for (int c = 0; c < r.count(); ++c) {
+        const QString name = r.fieldName(c);
+        const auto it = std::find_if(columns.begin(), columns.end(), [&](const GridColumn& col) {
+            return name.compare(col.field, Qt::CaseInsensitive) == 0;
+        });
+        const bool shown = it != columns.end() && !seen.contains(name.toLower());
+        seen << name.toLower();
+        grid.setColumnHidden(c, !shown);
+        if (shown)
+            model.setHeaderData(c, Qt::Horizontal, it->title.isEmpty() ? it->field : it->title);
+    }
+    // The statement's order may differ from the order the columns are listed in.
+    QHeaderView* h = grid.horizontalHeader();
+    int visual = 0;
+    for (const GridColumn& col : columns)
+        for (int c = 0; c < r.count(); ++c)
+            if (!grid.isColumnHidden(c) &&
+                r.fieldName(c).compare(col.field, Qt::CaseInsensitive) == 0) {
+                h->moveSection(h->visualIndex(c), visual++);
+                break;
+            }
+}
+
+QSqlRecord currentRecord(const DataGrid& grid, const QSqlQueryModel& model) {
+    if (model.rowCount() == 0)
+        return {};
+    QModelIndex index = grid.currentIndex();
+    if (GridSortModel* sort = grid.sortModel(); sort && index.isValid())
+        index = sort->mapToSource(index);
+    if (!index.isValid()) {
+        // Nothing picked: the first row as the grid shows it.
+        const QModelIndex top = grid.model()->index(0, 0);
+        index = grid.sortModel() ? grid.sortModel()->mapToSource(top) : top;
+    }
+    return model.record(index.row());
+}
+
+LookupDialog::LookupDialog(Prompter& prompter, const QString& caption, const QString& searchName,
+                           QWidget* parent)
+    : QDialog(parent), m_prompter(prompter) {
+    setWindowTitle(caption);
+    m_layout = new QVBoxLayout(this);
+    m_menuBar = new QMenuBar(this);
+    m_function = m_menuBar->addMenu(tr("Function"));
+    m_layout->setMenuBar(m_menuBar);
+
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(searchName);
+    m_search->setPlaceholderText(tr("Type to search"));
+    m_search->setClearButtonEnabled(false);
+    m_search->installEventFilter(this);
+    m_searchRow = new QHBoxLayout;
+    m_searchRow->addWidget(m_search, 1);
+    m_layout->addLayout(m_searchRow);
+
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->installEventFilter(this);
+    m_model = new StyledQueryModel(this);
+    m_grid->setSourceModel(m_model);
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { gridDoubleClicked(); });
+    m_layout->addWidget(m_grid, 1);
+}
+
+void LookupDialog::done(int result) {
+    takeResult();
+    QDialog::done(result);
+}
+
+bool LookupDialog::fill(const QString& text, const QVariantMap& binds) {
+    try {
+        fillModel(*m_model, text, binds);
+        return true;
+    } catch (const DbError& e) {
+        m_prompter.information(e.message());
+        return false;
+    }
+}
+
+QSqlRecord LookupDialog::current() const {
+    return currentRecord(*m_grid, *m_model);
+}
+
+bool LookupDialog::searchKeyPressed(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        accept();
+        return true;
+    case Qt::Key_Down:
+        m_grid->setFocus();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool LookupDialog::gridKeyPressed(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        accept();
+        return true;
+    }
+    return false;
+}
+
+bool LookupDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == m_search)
+            return searchKeyPressed(key);
+        if (watched == m_grid)
+            return gridKeyPressed(key);
+    } else if (event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // Enter has closed the dialog already by the time it is released.
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            return false;
+        if (watched == m_search && !key->isAutoRepeat())
+            search(m_search->text());
+        else if (watched == m_grid)
+            gridKeyReleased();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace orv
