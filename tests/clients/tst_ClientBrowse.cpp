@@ -1,0 +1,273 @@
+#include "BsDateEdit.h"
+#include "ClientFixture.h"
+#include "ClientInfo_frm.h"
+#include "ClientSearch_frm.h"
+#include "DataGrid.h"
+#include "TestMain.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+
+using orv::DataGrid;
+using orv::TClientInfo_frm;
+using orv::TClientSearch_frm;
+using orv::test::ClientFixture;
+
+namespace {
+
+// Two sites in group 2, one of them with two contract rows, invoices and visits.
+void addClients(ClientFixture& f) {
+    f.exec(QStringLiteral(R"(
+        insert into clientgroup (grpid, groupname) values (2, 'Valley Chain');
+        insert into clientinfo (id, staff, sector, dis_id, platform_id, program_type_id,
+                                program_version_id, compile_type_id, category, grpid, clienttype,
+                                supervisor, address, telephone, mobile, area_id, milage, prog_rate)
+            values (1, 2, 2, 2, 1, 2, 3, 2, 'C', 2, '3 NoCharge', 'Shyam', 'Patan', '01-5',
+                    '9841000001', 2, 7.5, 900),
+                   (2, 1, 1, 1, 1, 1, 1, 1, 'A', 2, '1 Annual', 'Sita', 'Thamel', '', '', 1, 0, 0),
+                   (3, 1, 1, 1, 1, 1, 1, 1, 'A', 1, '1 Annual', 'Lone', 'Bhaktapur', '', '', 1, 0, 0);
+        insert into client (sn, id, firmname, annualfee, status, ddate, firm, ac_code, regno)
+            values (11, 1, 'Patan Pharmacy', 1200.50, 'Active', '2024-04-11', 1, 0, '301'),
+                   (12, 1, 'Patan Pharmacy Branch', 800, 'Deactive', '2024-04-11', 1, 0, '302'),
+                   (13, 2, 'Thamel Medical', 1000, 'Active', '2024-04-11', 1, 0, ''),
+                   (14, 3, 'Bhaktapur Clinic', 500, 'Active', '2024-04-11', 1, 0, '');
+        insert into invoice (inv_no, id, sn, amount, paid, ddate, naration, staff, firm)
+            values ('AAIN0000001', 1, 11, 1000, 1000, '2024-03-01', 'Paid one', 1, 1),
+                   ('AAIN0000002', 1, 11, 700, 200, '2024-04-11', 'Half paid', 1, 1),
+                   ('AAIN0000003', 1, 12, 50, 0, '2024-04-01', 'Branch', 1, 1);
+        insert into cashreceipt (r_no, inv_no, amount, discount, ddate)
+            values ('AARE0000001', 'AAIN0000001', 1000, 100, '2024-03-05');
+        insert into clientvisit (inv_no, ddate, sn, id, service, hrs, visitcharge, staff)
+            values ('AAVI0000001', '2024-04-10', 11, 1, 'Index repair', 1.5, 250, 2);
+    )"));
+}
+
+QStringList column(DataGrid* grid, const QString& name) {
+    auto* source = qobject_cast<QSqlQueryModel*>(grid->sortModel()->sourceModel());
+    QStringList out;
+    for (int r = 0; r < grid->model()->rowCount(); ++r) {
+        const QModelIndex i = grid->sortModel()->mapToSource(grid->model()->index(r, 0));
+        out << source->data(source->index(i.row(), source->record().indexOf(name))).toString();
+    }
+    return out;
+}
+
+QStringList titles(DataGrid* grid) {
+    QStringList out;
+    for (int v = 0; v < grid->horizontalHeader()->count(); ++v) {
+        const int c = grid->horizontalHeader()->logicalIndex(v);
+        if (!grid->isColumnHidden(c))
+            out << grid->model()->headerData(c, Qt::Horizontal).toString();
+    }
+    return out;
+}
+
+void enter(TClientInfo_frm& screen, QWidget* field) {
+    screen.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    field->setFocus(Qt::TabFocusReason);
+}
+
+} // namespace
+
+class ClientBrowse : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Picking through the search fills the record and the four lists beside it.
+    void pickThroughSearch() {
+        ClientFixture f;
+        addClients(f);
+        TClientInfo_frm screen(f.session, f.prompter);
+        screen.show();
+        QVERIFY(f.dialogs.isEmpty());
+        f.answer = [](QDialog& d) {
+            QTest::keyClicks(d.findChild<QLineEdit*>(QStringLiteral("txtsearch")),
+                             QStringLiteral("patan PHARMACY"));
+            d.accept();
+            return int(QDialog::Accepted);
+        };
+        enter(screen, screen.txtid);
+        QCOMPARE(f.dialogs, QStringList{QStringLiteral("TClientSearch_frm")});
+        QCOMPARE(screen.txtid->text(), QStringLiteral("1"));
+        QCOMPARE(screen.txtsn->text(), QStringLiteral("11"));
+        QCOMPARE(screen.sn, 11);
+        QCOMPARE(screen.txtclientname->text(), QStringLiteral("Patan Pharmacy"));
+        QCOMPARE(screen.txtannualfee->text(), QStringLiteral("1200.50"));
+        QCOMPARE(screen.txtdate->text(), ClientFixture::kToday);
+        QCOMPARE(screen.txtregno->text(), QStringLiteral("301"));
+        QCOMPARE(screen.txtsupervisor->text(), QStringLiteral("Shyam"));
+        QCOMPARE(screen.txtdistrict->text(), QStringLiteral("Lalitpur"));
+        QCOMPARE(screen.txtmilage->text(), QStringLiteral("7.50"));
+        QCOMPARE(screen.txtrate->text(), QStringLiteral("900.00"));
+        QCOMPARE(screen.cbocategory->currentText(), QStringLiteral("C"));
+        QCOMPARE(screen.cbosector->currentText(), QStringLiteral("PVT"));
+        QCOMPARE(screen.cboClientType->currentText(), QStringLiteral("3 NoCharge"));
+        QCOMPARE(screen.txtgroupname->text(), QStringLiteral("Valley Chain"));
+        QCOMPARE(screen.focusWidget(), screen.txtsupervisor);
+        // 500 of the second invoice and 50 of the branch's are not the picked row's.
+        QCOMPARE(screen.lbl_due->text(), QStringLiteral("Due: 500.00"));
+
+        QCOMPARE(titles(screen.DBGrid3), (QStringList{"Firm Name", "Fee", "Start Dt", "Status"}));
+        QCOMPARE(column(screen.DBGrid3, "firmname"),
+                 (QStringList{"Patan Pharmacy", "Patan Pharmacy Branch"}));
+        QCOMPARE(screen.DBGrid3->model()->index(0, 3).data().toString(),
+                 QStringLiteral("1,200.50"));
+        QCOMPARE(column(screen.DBGrid2, "firmname"),
+                 (QStringList{"Patan Pharmacy", "Patan Pharmacy Branch", "Thamel Medical"}));
+        QCOMPARE(screen.txtgroup_amount->text(), QStringLiteral("3,000.50"));
+        QCOMPARE(column(screen.DBGrid1, "inv_no"),
+                 (QStringList{"AAIN0000002", "AAIN0000003", "AAIN0000001"}));
+        QCOMPARE(column(screen.DBGrid1, "paid"), (QStringList{"200.00", "0.00", "900.00"}));
+        QCOMPARE(column(screen.DBGrid1, "due"), (QStringList{"500.00", "50.00", "0.00"}));
+        const QColor orange(255, 128, 0);
+        for (int r = 0; r < 3; ++r)
+            QCOMPARE(screen.DBGrid1->model()->index(r, 0).data(Qt::BackgroundRole).value<QColor>(),
+                     r < 2 ? orange : QColor());
+        QCOMPARE(column(screen.DBGrid5, "service"), QStringList{"Index repair"});
+        QCOMPARE(titles(screen.DBGrid5),
+                 (QStringList{"Date", "Client Name", "Service ", "Hrs.", "V Charge", "Staff "}));
+
+        // A title click sorts and is remembered.
+        emit screen.DBGrid1->horizontalHeader()->sectionClicked(
+            screen.DBGrid1->sortModel()->columnOfField(QStringLiteral("inv_no")));
+        QCOMPARE(column(screen.DBGrid1, "inv_no"),
+                 (QStringList{"AAIN0000001", "AAIN0000002", "AAIN0000003"}));
+        QCOMPARE(screen.OrderField, QStringLiteral("inv_no"));
+        QCOMPARE(screen.OrderBy, QStringLiteral(" ASC "));
+
+        // A double-click on a group row loads it; the due stays that of the last search.
+        screen.DBGrid2->setCurrentIndex(screen.DBGrid2->model()->index(2, 0));
+        emit screen.DBGrid2->doubleClicked(screen.DBGrid2->currentIndex());
+        QCOMPARE(screen.txtclientname->text(), QStringLiteral("Thamel Medical"));
+        QCOMPARE(screen.txtsupervisor->text(), QStringLiteral("Sita"));
+        QCOMPARE(screen.cboarea->currentText(), QStringLiteral("Valley"));
+        QCOMPARE(screen.lbl_due->text(), QStringLiteral("Due: 500.00"));
+    }
+
+    // A preset row loads without a dialog whatever its status, and entering the id field
+    // again reloads it.
+    void presetRow() {
+        ClientFixture f;
+        addClients(f);
+        TClientInfo_frm screen(f.session, f.prompter);
+        screen.SN1 = 12;
+        screen.show();
+        QCOMPARE(screen.txtclientname->text(), QStringLiteral("Patan Pharmacy Branch"));
+        QCOMPARE(screen.cboStatus->currentText(), QStringLiteral("Deactive"));
+        QCOMPARE(screen.lbl_due->text(), QStringLiteral("Due: 50.00"));
+        screen.txtclientname->setText(QStringLiteral("changed on screen"));
+        enter(screen, screen.txtid);
+        QCOMPARE(screen.txtclientname->text(), QStringLiteral("Patan Pharmacy Branch"));
+        QVERIFY(f.dialogs.isEmpty());
+    }
+
+    // Group 1 (none) lists nothing; a session that is not a supervisor sees no fees of the
+    // group and cannot start New or Edit.
+    void groupAndRights() {
+        ClientFixture f;
+        addClients(f);
+        f.session.supervisor = false;
+        TClientInfo_frm screen(f.session, f.prompter);
+        screen.SN1 = 14;
+        screen.show();
+        QCOMPARE(screen.DBGrid2->model()->rowCount(), 0);
+        QCOMPARE(screen.txtgroup_amount->text(), QStringLiteral("0.00"));
+        QVERIFY(screen.txtgroup_amount->isHidden());
+        QVERIFY(!screen.findChild<QAction*>(QStringLiteral("New"))->isEnabled());
+        QVERIFY(!screen.findChild<QAction*>(QStringLiteral("Edit"))->isEnabled());
+        QVERIFY(screen.findChild<QAction*>(QStringLiteral("AddFirm"))->isEnabled());
+        TClientInfo_frm other(f.session, f.prompter);
+        other.SN1 = 13;
+        other.show();
+        QCOMPARE(other.DBGrid2->model()->rowCount(), 3);
+        QVERIFY(other.DBGrid2->isColumnHidden(
+            other.DBGrid2->sortModel()->columnOfField(QStringLiteral("annualfee"))));
+    }
+
+    // The lists: areas by name from their procedure, active staff, and the cascade of a
+    // platform change.
+    void lists() {
+        ClientFixture f;
+        TClientInfo_frm screen(f.session, f.prompter);
+        screen.show();
+        const auto items = [](QComboBox* c) {
+            QStringList out;
+            for (int i = 0; i < c->count(); ++i)
+                out << c->itemText(i);
+            return out;
+        };
+        QCOMPARE(items(screen.cboarea), (QStringList{"Out of Valley", "Valley"}));
+        QCOMPARE(items(screen.cbostaff), (QStringList{"Gita Sharma", "Hari Prasad"}));
+        QCOMPARE(items(screen.cboProgram_type), (QStringList{"PHARMACY", "HOSPITAL"}));
+        QCOMPARE(items(screen.cboVersion), (QStringList{"4.2", "5.0"}));
+        screen.findChild<QAction*>(QStringLiteral("New"))->trigger();
+        screen.cboplatform->setCurrentIndex(1);
+        emit screen.cboplatform->activated(1);
+        QCOMPARE(items(screen.cboProgram_type), QStringList{"DOS PHARMACY"});
+        QCOMPARE(screen.cboProgram_type->currentText(), QStringLiteral("DOS PHARMACY"));
+        QCOMPARE(screen.cboVersion->currentText(), QStringLiteral("D1"));
+        QCOMPARE(screen.cboCompile->currentText(), QStringLiteral("CLIPPER"));
+    }
+
+    // Typing a name lists the clients already holding it, in any case; a double-click tells
+    // about one.
+    void nameMatches() {
+        ClientFixture f;
+        addClients(f);
+        TClientInfo_frm screen(f.session, f.prompter);
+        screen.show();
+        screen.findChild<QAction*>(QStringLiteral("New"))->trigger();
+        QTest::keyClicks(screen.txtclientname, QStringLiteral("pharmacy b"));
+        QCOMPARE(column(screen.DBGrid4, "firmname"), QStringList{"Patan Pharmacy Branch"});
+        screen.DBGrid4->setCurrentIndex(screen.DBGrid4->model()->index(0, 0));
+        emit screen.DBGrid4->doubleClicked(screen.DBGrid4->currentIndex());
+        QCOMPARE(f.prompter.last(),
+                 QStringLiteral("Client Name: Patan Pharmacy Branch\rAddress    : Patan\r"
+                                "PAN        : 302\rTelphone   : 01-5\rMobile     : 9841000001\r"
+                                "Status     : Deactive"));
+    }
+
+    // A double-click on an invoice previews its estimate.
+    void invoicePreview() {
+        ClientFixture f;
+        addClients(f);
+        TClientInfo_frm screen(f.session, f.prompter);
+        screen.SN1 = 11;
+        screen.show();
+        QString title;
+        f.answer = [&](QDialog& d) {
+            title = d.windowTitle();
+            return 0;
+        };
+        screen.DBGrid1->setCurrentIndex(screen.DBGrid1->model()->index(0, 0));
+        emit screen.DBGrid1->doubleClicked(screen.DBGrid1->currentIndex());
+        QCOMPARE(f.dialogs, QStringList{QStringLiteral("QPrintPreviewDialog")});
+        QCOMPARE(title, QStringLiteral("Invoice"));
+    }
+
+    // The PAN check names the client and hands the PAN over.
+    void panCheck() {
+        ClientFixture f;
+        addClients(f);
+        TClientInfo_frm screen(f.session, f.prompter);
+        screen.SN1 = 11;
+        screen.show();
+        QString header;
+        f.answer = [&](QDialog& d) {
+            header = d.findChild<QLineEdit*>(QStringLiteral("txtfirmname"))->text();
+            return 0;
+        };
+        emit screen.lblverify->linkActivated(QStringLiteral("verify"));
+        QCOMPARE(header, QStringLiteral("Patan Pharmacy     |      Patan   |  01-5 | PAN:301"));
+    }
+};
+
+ORV_TEST(ClientBrowse)
+#include "tst_ClientBrowse.moc"
