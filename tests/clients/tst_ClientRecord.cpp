@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <atomic>
+#include <thread>
 
 using orv::Prompter;
 using orv::TClientInfo_frm;
@@ -107,6 +109,13 @@ QList<QVariantMap> rows(const QString& sql) {
         out << m;
     }
     return out;
+}
+
+// The other workstation's new client, written under its key locks.
+void insertOtherClient(const QSqlDatabase& db) {
+    orv::SqlQuery(db).exec(
+        QStringLiteral("insert into client (id, sn, firmname, ac_code) values (1, 1, 'OTHER', 1); "
+                       "insert into ac_code (ac_code, particular) values (1, 'OTHER')"));
 }
 
 QDate ad(const QString& bs) {
@@ -445,6 +454,47 @@ private slots:
                                                      : QStringLiteral("All Information Correct"));
         QCOMPARE(f.value(QStringLiteral("select status from client")).toString(),
                  refused ? QStringLiteral("Active") : QStringLiteral("Deactive"));
+    }
+
+    // Another workstation taking client keys at the same moment: the save waits for it and
+    // takes the keys after its rows.
+    void keysOfTwoWorkstations() {
+        ClientFixture f;
+        TClientInfo_frm screen(f.session, f.prompter);
+        screen.show();
+        typeNewClient(f, screen);
+        std::atomic<bool> holding = false;
+        std::atomic<bool> failed = false;
+        const orv::ConnectionTarget target = f.db->target();
+        std::thread other([&] {
+            const QString name = QStringLiteral("other-workstation");
+            {
+                QSqlDatabase db = orv::openConnection(name, target);
+                try {
+                    orv::Transaction t(db);
+                    orv::lockKeys(QStringLiteral("client"), db);
+                    orv::lockKeys(QStringLiteral("ac_code"), db);
+                    holding = true;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                    insertOtherClient(db);
+                    t.commit();
+                } catch (...) {
+                    failed = true;
+                    holding = true;
+                }
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+        while (!holding)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        f.prompter.answers.enqueue(Prompter::Answer::Yes);
+        QTest::mouseClick(screen.btnsave, Qt::LeftButton);
+        other.join();
+        QVERIFY(!failed);
+        QCOMPARE(f.prompter.last(), QStringLiteral("Client Id: 2"));
+        QCOMPARE(f.value(QStringLiteral("select sn from client where id=2")).toInt(), 2);
+        QCOMPARE(f.value(QStringLiteral("select ac_code from client where id=2")).toInt(), 2);
     }
 
     // Head-office clients need a 10-digit mobile number, or the user's word.
