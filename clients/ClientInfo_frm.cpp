@@ -202,6 +202,10 @@ void TClientInfo_frm::buildScreen() {
         f.setPointSizeF(f.pointSizeF() + 1);
         lbl_due->setFont(f);
         lbl_due->setStyleSheet(QStringLiteral("color: #0000c0;"));
+        // It blinks: the layout keeps its place while it is off.
+        QSizePolicy keep = lbl_due->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        lbl_due->setSizePolicy(keep);
     }
     txtac_code = lineEdit(left, "txtac_code");
     txtac_code->setMaximumWidth(90);
