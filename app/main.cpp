@@ -1,5 +1,6 @@
 #include "EmbeddedDefault.h"
 #include "Errors.h"
+#include "Screens.h"
 #include "Startup.h"
 #include "WidgetPrompter.h"
 #include "Workstation.h"
@@ -23,5 +24,6 @@ int main(int argc, char** argv) {
     if (!ensureEmbeddedDefault(workstation, prompter))
         return 1;
     Startup startup(workstation, prompter);
+    registerScreens(startup, prompter);
     return startup.run();
 }

@@ -20,7 +20,6 @@
 #include "Session.h"
 #include "StyledQueryModel.h"
 #include "TextRoutines.h"
-#include "invoice_qrp.h"
 #include "pansearch_frm.h"
 
 #include <QCheckBox>
@@ -942,10 +941,10 @@ void TClientInfo_frm::showMatch() {
 
 void TClientInfo_frm::printInvoice() {
     const QSqlRecord r = currentRecord(*DBGrid1, *m_invoices);
-    if (r.isEmpty())
+    if (r.isEmpty() || !invoicePrinter)
         return;
     try {
-        invoiceprint(text(r, "inv_no"), QStringLiteral("Preview"), m_session, m_prompter, this);
+        invoicePrinter(text(r, "inv_no"));
     } catch (const std::exception& e) {
         fail(e);
     }

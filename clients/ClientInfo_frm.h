@@ -43,6 +43,9 @@ public:
     Amount due;
     // The contract row to load at once; 0 or less: none.
     int SN1 = 0;
+    // Previews the estimate of an invoice; set by whoever opens the screen, since the
+    // print layouts live with billing, below the clients.
+    std::function<void(const QString& invNo)> invoicePrinter;
     // Column and direction of the last title-click sort of the invoice grid.
     QString OrderField;
     QString OrderBy;

@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include "invoice_qrp.h"
+
 #include <QPrintPreviewDialog>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -239,6 +241,9 @@ private slots:
         ClientFixture f;
         addClients(f);
         TClientInfo_frm screen(f.session, f.prompter);
+        screen.invoicePrinter = [&](const QString& invNo) {
+            orv::invoiceprint(invNo, QStringLiteral("Preview"), f.session, f.prompter, &screen);
+        };
         screen.SN1 = 11;
         screen.show();
         QString title;
