@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Db.h"
+
+#include <QByteArray>
+#include <QString>
+#include <stdexcept>
+
+// Telling people about payments and solved issues: e-mail and SMS requests.
+//
+// All three routines are meant to run AFTER the caller's transaction has been committed:
+// a failure here must never undo the business record. They throw; the caller lets the
+// error reach the user (Prompter) and skips its remaining after-save steps.
+//
+//   Transaction t;            // the record
+//   ...
+//   t.commit();
+//   try {
+//       smsgatewaysend(session.gIRDURL, QStringLiteral("KoriVa"), session.GSMSPASSWORD,
+//                      mobile, text);
+//       emailsend(Dialect::of(session), session.gIRDURL, to, to, QStringLiteral("Koriva"),
+//                 clientName, html);
+//   } catch (const std::exception& e) {
+//       prompter.warning(QString::fromUtf8(e.what()));
+//   }
+//
+// Error texts never carry the gateway token.
+namespace orv {
+
+class Dialect;
+
+// The SMS gateway could not be reached, or did not answer in time.
+class NoticeError : public std::runtime_error {
+public:
+    explicit NoticeError(const QString& message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString& message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Queues an e-mail through the database's sp_EmailSend. Callers pass p1 the session's
+// gIRDURL, p2 the recipient, p3 the recipient again, p4 the sender name "Koriva", p5 the
+// client name, p6 the HTML body. Every value goes in quoted. Runs on db (the main
+// connection) and must not be called inside an open transaction: a failure would abort it.
+// Throws DbError.
+void emailsend(const Dialect& d, const QString& p1, const QString& p2, const QString& p3,
+               const QString& p4, const QString& p5, const QString& p6,
+               const QSqlDatabase& db = mainDb());
+
+// Queues an SMS through sp_SMSSend: p1 the session's gIRDURL, p2 the gateway account
+// "koriva", p3 the gateway token, p4 the recipient's mobile number, p5 the message text.
+// Same rules as emailsend. Throws DbError.
+void smssend(const Dialect& d, const QString& p1, const QString& p2, const QString& p3,
+             const QString& p4, const QString& p5, const QSqlDatabase& db = mainDb());
+
+// Posts an SMS to the gateway named by the setting sms/gateway_url (AppSettings) at the
+// path /v2/sms/, content type application/json, with the body smsgatewaybody() gives.
+// Callers pass from "KoriVa" and the session's GSMSPASSWORD as token; the first argument
+// (callers pass gIRDURL) is not used. Waits for the answer (user input is held back
+// meanwhile) and ignores what the gateway says, also an HTTP error status: only a request
+// that never got an answer - refused connection, unknown host, timeout - throws
+// NoticeError. Needs a running Q(Core)Application.
+void smsgatewaysend(const QString& ignored, const QString& from, const QString& token,
+                    const QString& to, const QString& text, int timeoutMs = 20000);
+
+// The request body: one line, UTF-8,
+// { "from":"…", "token":"…", "to":"…", "text":"…" }  (trailing blank included).
+QByteArray smsgatewaybody(const QString& from, const QString& token, const QString& to,
+                          const QString& text);
+// A JSON string literal, quotes included.
+QString jsonstring(const QString& text);
+
+} // namespace orv
