@@ -455,7 +455,11 @@ void TClientInfo_frm::buildScreen() {
     chainEnter();
     // Read-only lists stay readable.
     setStyleSheet(QStringLiteral("QComboBox:disabled { color: #303030; }"));
-    setFixedSize(1360, 740);
+    // The designed size, shrunk to fit smaller screens.
+    QSize size(1360, 740);
+    if (const QScreen* sc = screen())
+        size = size.boundedTo(sc->availableGeometry().size());
+    resize(size);
 }
 
 void TClientInfo_frm::buildMenu(QWidget* barWidget) {

@@ -85,8 +85,11 @@ void offerDemoData(const EmbeddedServer& server, Prompter& prompter) {
         prompter.information(QStringLiteral("The demonstration data could not be loaded.\r") +
                                  (started ? out : QStringLiteral("%1 was not found.").arg(tool)),
                              caption);
-    else
-        prompter.information(out, caption);
+    else {
+        // The tool lists every table it filled; the user needs only its closing summary.
+        const qsizetype summary = out.indexOf(QStringLiteral("Demo data written"));
+        prompter.information(summary >= 0 ? out.mid(summary) : out, caption);
+    }
 }
 
 } // namespace

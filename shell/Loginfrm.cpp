@@ -216,6 +216,7 @@ bool TLoginfrm::eventFilter(QObject* watched, QEvent* event) {
 void TLoginfrm::aliasExit() {
     const QString alias = ComboBox1->currentText();
     m_session.alias = alias;
+    m_openAlias.clear();
     if (!m_dm.opendatabase(DataModule::Main, alias)) {
         ComboBox1->setFocus(Qt::OtherFocusReason);
         return;
@@ -241,6 +242,14 @@ void TLoginfrm::aliasExit() {
         m_prompter.information(e.message());
     }
     DateTimePicker1->setDate(QDate::currentDate());
+    m_openAlias = alias;
+}
+
+bool TLoginfrm::ensureConnected() {
+    if (m_openAlias.isEmpty() || m_openAlias != ComboBox1->currentText() ||
+        !m_dm.database(DataModule::Main).isOpen())
+        aliasExit();
+    return !m_openAlias.isEmpty();
 }
 
 std::optional<UserRow> TLoginfrm::findUser() {
@@ -251,6 +260,8 @@ std::optional<UserRow> TLoginfrm::findUser() {
 }
 
 void TLoginfrm::userNameExit() {
+    if (!ensureConnected())
+        return;
     std::optional<UserRow> user;
     try {
         user = findUser();
@@ -303,6 +314,8 @@ void TLoginfrm::again(QWidget* focus) {
 }
 
 void TLoginfrm::login() {
+    if (!ensureConnected())
+        return;
     std::optional<UserRow> user;
     try {
         user = findUser();
@@ -312,6 +325,13 @@ void TLoginfrm::login() {
     }
     if (!user)
         return;
+    // The name is confirmed on leaving its field; a login straight from the keyboard may
+    // come before that was noticed.
+    if (m_session.gUserName != edtUserName->text() || m_session.fromdate.isNull()) {
+        userNameExit();
+        if (m_session.gUserName != edtUserName->text())
+            return;
+    }
 
     // Everything is read into a copy first, so that the session changes only with a
     // complete login.

@@ -43,6 +43,8 @@ protected:
 private:
     void buildForm();
     void aliasExit();
+    // Opens the chosen alias when its leaving went unnoticed (no focus change reached us).
+    bool ensureConnected();
     void userNameExit();
     void login();
     // The user whose name begins with the field's text; fills the field with the full name.
@@ -55,6 +57,7 @@ private:
     DataModule& m_dm;
     Prompter& m_prompter;
     bool m_shown = false;
+    QString m_openAlias;
 
     QComboBox* ComboBox1 = nullptr;
     QDateEdit* DateTimePicker1 = nullptr;
