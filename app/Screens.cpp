@@ -1,6 +1,8 @@
 #include "Screens.h"
 
 #include "ClientInfo_frm.h"
+#include "ClientVisit_frm.h"
+#include "EmployeeAtt_frm.h"
 #include "Modal.h"
 #include "Startup.h"
 #include "invoice_qrp.h"
@@ -15,6 +17,19 @@ void registerScreens(Startup& startup, Prompter& prompter) {
         screen.invoicePrinter = [&](const QString& invNo) {
             invoiceprint(invNo, QStringLiteral("Preview"), session, prompter, &screen);
         };
+        execModal(screen);
+    });
+    startup.mainMenu.setScreen(QStringLiteral("_11"), [&startup, &prompter, menu] {
+        TClientVisit_frm screen(startup.session, startup.dm, startup.dm.workstation(), prompter,
+                                startup.dateRange, menu);
+        screen.invoicePrinter = [&](const QString& invNo) {
+            invoiceprint(invNo, QStringLiteral("Preview"), startup.session, prompter, &screen);
+        };
+        execModal(screen);
+    });
+    startup.mainMenu.setAttendanceEntry([&session, &prompter, menu] {
+        TEmployeeAtt_frm screen(session, prompter, menu);
+        screen.mode = QStringLiteral("Insert");
         execModal(screen);
     });
 }
