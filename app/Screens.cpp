@@ -5,6 +5,7 @@
 #include "EmployeeAtt_frm.h"
 #include "Modal.h"
 #include "Startup.h"
+#include "Telephone_frm.h"
 #include "invoice_qrp.h"
 
 namespace orv {
@@ -30,6 +31,10 @@ void registerScreens(Startup& startup, Prompter& prompter) {
     startup.mainMenu.setAttendanceEntry([&session, &prompter, menu] {
         TEmployeeAtt_frm screen(session, prompter, menu);
         screen.mode = QStringLiteral("Insert");
+        execModal(screen);
+    });
+    startup.mainMenu.setScreen(QStringLiteral("_36"), [&session, &prompter, menu] {
+        TTelephone_frm screen(session, prompter, menu);
         execModal(screen);
     });
 }
