@@ -55,6 +55,23 @@ private slots:
         QVERIFY(h.prompter.shown.isEmpty());
     }
 
+    // Without a window manager no focus change reaches the dialog: the login still opens
+    // the chosen database and confirms the name itself.
+    void loginWithoutFocusChanges() {
+        ShellHarness h;
+        h.startup->show();
+        h.login<QLineEdit>("edtUserName")->setText(QStringLiteral("adm"));
+        h.login<QLineEdit>("Edit1")->setText(QStringLiteral("admin"));
+        h.login<QPushButton>("Button1")->click();
+        QVERIFY2(h.prompter.shown.isEmpty(), qPrintable(h.prompter.texts().join('|')));
+        QVERIFY(h.startup->mainMenu.isVisible());
+        const orv::Session& s = h.startup->session;
+        QCOMPARE(s.gUserName, QStringLiteral("ADMIN"));
+        QCOMPARE(s.alias, orv::test::kAlias);
+        QVERIFY(s.fromdate.isValid());
+        QCOMPARE(h.value(QStringLiteral("select count(*) from userlog")).toInt(), 1);
+    }
+
     void goodLoginWritesTheUserLogAndLoadsTheSession() {
         ShellHarness h;
         h.exec(QStringLiteral("insert into userlog (sno, userid, indate) values (41, 1, "
