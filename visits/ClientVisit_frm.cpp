@@ -469,7 +469,6 @@ void TClientVisit_frm::opening() {
         e->clear();
     txtservice->clear();
     txtfurther_detail->clear();
-    m_clientId = 0;
     txthrs->setText(QStringLiteral("1.00"));
     txtamc->setText(QStringLiteral("0.00"));
     txtvisitcharge->setText(QStringLiteral("0.00"));
@@ -545,7 +544,6 @@ void TClientVisit_frm::txtidEnter() {
 }
 
 void TClientVisit_frm::loadClient(int clientId, int rowSn) {
-    m_clientId = clientId;
     fillGrid(m_invoices, visitqueries::clientInvoices(clientId));
     showColumns(*DBGrid1, *m_invoices,
                 {{QStringLiteral("bs_date"), QStringLiteral("Date")},
@@ -634,7 +632,6 @@ void TClientVisit_frm::Edit() {
     txtbs_date->setText(adtobs(r.value(QStringLiteral("ddate")).toDate()));
     txtsn->setText(QString::number(r.value(QStringLiteral("sn")).toInt()));
     txtid->setText(QString::number(r.value(QStringLiteral("id")).toInt()));
-    m_clientId = r.value(QStringLiteral("id")).toInt();
     txtservice->setPlainText(text(r, "service"));
     txtfirmname->setText(text(r, "firmname"));
     txthrs->setText(plainNumber(r.value(QStringLiteral("hrs")), 2));
@@ -749,7 +746,10 @@ void TClientVisit_frm::AttendanceEntry() {
     Ttime_entry_frm entry(m_prompter, this);
     entry.inv_no = number;
     execModal(entry);
+    // Back on the list of the employee whose visit it was, whoever is logged in.
+    const int staff = key(cbostaff);
     activation();
+    cbostaff->setCurrentIndex(cbostaff->findData(staff));
     refreshqry();
     putCursorOn(number);
 }

@@ -112,7 +112,6 @@ private:
     const Workstation& m_workstation;
     Prompter& m_prompter;
     TDateRangeFrm& m_dateRange;
-    int m_clientId = 0;
 
     StyledQueryModel* m_invoices;
     StyledQueryModel* m_employeeVisits;

@@ -153,6 +153,16 @@ private slots:
         QCOMPARE(caption, QStringLiteral("Search Engine"));
         QCOMPARE(s.row(), 4);
     }
+
+    // A picture for a person to look at, written only when ORVANTE_SCREENSHOT_DIR is set.
+    void screenshot() {
+        const QString dir = qEnvironmentVariable("ORVANTE_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("ORVANTE_SCREENSHOT_DIR not set");
+        TSearchEngine_frm dialog;
+        dialog.show();
+        QVERIFY(dialog.grab().save(dir + QStringLiteral("/search-engine.png")));
+    }
 };
 
 ORV_TEST(GridSearch)

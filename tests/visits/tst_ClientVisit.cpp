@@ -468,10 +468,12 @@ private slots:
         VisitFixture f;
         f.session.supervisor = supervisor;
         f.exec(QStringLiteral("insert into clientvisit (inv_no, ddate, staff, service, online) "
-                              "values ('KACV0000001', '2024-04-10', 1, 'a', 0), "
-                              "('KACV0000002', '2024-04-11', 1, 'b', %1)")
+                              "values ('KACV0000001', '2024-04-10', 2, 'a', 0), "
+                              "('KACV0000002', '2024-04-11', 2, 'b', %1)")
                    .arg(online));
         Screen s(f);
+        // A visit of another employee than the one logged in.
+        s.screen.cbostaff->setCurrentText(QStringLiteral("Gita Sharma"));
         s.screen.refreshqry();
         QCOMPARE(s.screen.DBGrid2->currentIndex().row(), -1);
         f.answer = [](QDialog& d) {
@@ -492,6 +494,8 @@ private slots:
                                             "where inv_no='KACV0000002'"))
                          .toString(),
                      QStringLiteral("10:05"));
+            QCOMPARE(s.screen.cbostaff->currentText(), QStringLiteral("Gita Sharma"));
+            QCOMPARE(s.screen.DBGrid2->model()->rowCount(), 2);
             QCOMPARE(s.screen.DBGrid2->currentIndex().row(), 0);
         }
     }
