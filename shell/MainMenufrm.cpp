@@ -463,40 +463,10 @@ void TMainMenufrm::refreshDashboards() {
     if (m_refreshing || m_ended || !db.isOpen() || inTransaction(db))
         return;
     m_refreshing = true;
-    const Dialect d = Dialect::of(m_session);
     const bool first = m_logins->columnCount() == 0;
-
-    m_logins->setQuery(
-        d.procedureCall(QStringLiteral("sp_StaffLoginByDate"), {d.sqldate(m_session.gDate)}), db);
-    showColumns(DBGrid1, m_logins, {{"username", ""}, {"logtime", ""}, {"outtime", ""}});
-
-    m_visits->setQuery(
-        d.procedureCall(QStringLiteral("sp_visitwithworksheet"),
-                        {d.sqldate(m_session.gDate.addDays(-1)), d.sqldate(m_session.gDate)}),
-        db);
-    showColumns(DBGrid2, m_visits,
-                {{"dayss", "Date"},
-                 {"billtime", ""},
-                 {"empname", "Staff"},
-                 {"firmname", "FirmName "},
-                 {"visit", "Visit"},
-                 {"due", ""},
-                 {"ld", "Last Inv Date"},
-                 {"visit_cnt", ""}});
-
-    m_dues->setQuery(d.procedureCall(QStringLiteral("sp_StaffDueSummary"), {}), db);
-    showColumns(DBGrid4, m_dues,
-                {{"empname", "Staff"},
-                 {"cnt", ""},
-                 {"amt", "Due"},
-                 {"r_cnt", ""},
-                 {"discount", ""},
-                 {"receipt", ""},
-                 {"target", "Monthly Target"},
-                 {"remaing_target", "Remaning Target"},
-                 {"daily_target", ""},
-                 {"twodays", ""}});
-
+    refreshDashboard(Dashboard::Logins);
+    refreshDashboard(Dashboard::Visits);
+    refreshDashboard(Dashboard::StaffDues);
     if (first)
         for (DataGrid* g : {DBGrid1, DBGrid2, DBGrid4})
             g->resizeColumnsToContents();
@@ -507,21 +477,67 @@ void TMainMenufrm::refreshDashboards() {
     m_refreshing = false;
 }
 
-void TMainMenufrm::openDueList() {
+void TMainMenufrm::refreshDashboard(Dashboard which) {
+    const QSqlDatabase db = mainDb();
     const Dialect d = Dialect::of(m_session);
-    m_dueList->setQuery(d.procedureCall(QStringLiteral("sp_DueListFromAccount"), {}), mainDb());
+    switch (which) {
+    case Dashboard::Logins:
+        m_logins->setQuery(
+            d.procedureCall(QStringLiteral("sp_StaffLoginByDate"), {d.sqldate(m_session.gDate)}),
+            db);
+        showColumns(DBGrid1, m_logins, {{"username", ""}, {"logtime", ""}, {"outtime", ""}});
+        break;
+    case Dashboard::Visits:
+        m_visits->setQuery(
+            d.procedureCall(QStringLiteral("sp_visitwithworksheet"),
+                            {d.sqldate(m_session.gDate.addDays(-1)), d.sqldate(m_session.gDate)}),
+            db);
+        showColumns(DBGrid2, m_visits,
+                    {{"dayss", "Date"},
+                     {"billtime", ""},
+                     {"empname", "Staff"},
+                     {"firmname", "FirmName "},
+                     {"visit", "Visit"},
+                     {"due", ""},
+                     {"ld", "Last Inv Date"},
+                     {"visit_cnt", ""}});
+        break;
+    case Dashboard::StaffDues:
+        m_dues->setQuery(d.procedureCall(QStringLiteral("sp_StaffDueSummary"), {}), db);
+        showColumns(DBGrid4, m_dues,
+                    {{"empname", "Staff"},
+                     {"cnt", ""},
+                     {"amt", "Due"},
+                     {"r_cnt", ""},
+                     {"discount", ""},
+                     {"receipt", ""},
+                     {"target", "Monthly Target"},
+                     {"remaing_target", "Remaning Target"},
+                     {"daily_target", ""},
+                     {"twodays", ""}});
+        break;
+    case Dashboard::DueList:
+        m_dueList->setQuery(d.procedureCall(QStringLiteral("sp_DueListFromAccount"), {}), db);
+        if (m_dueList->lastError().isValid())
+            return;
+        showColumns(DBGrid9, m_dueList,
+                    {{"empname", ""},
+                     {"particular", ""},
+                     {"regno", ""},
+                     {"dy", "day"},
+                     {"vatbill", ""},
+                     {"advance", ""},
+                     {"due", "Client Progm"}});
+        break;
+    }
+}
+
+void TMainMenufrm::openDueList() {
+    refreshDashboard(Dashboard::DueList);
     if (m_dueList->lastError().isValid()) {
         m_prompter.information(m_dueList->lastError().databaseText().trimmed());
         return;
     }
-    showColumns(DBGrid9, m_dueList,
-                {{"empname", ""},
-                 {"particular", ""},
-                 {"regno", ""},
-                 {"dy", "day"},
-                 {"vatbill", ""},
-                 {"advance", ""},
-                 {"due", "Client Progm"}});
     DBGrid9->resizeColumnsToContents();
 }
 

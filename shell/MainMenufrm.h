@@ -50,6 +50,12 @@ public:
 
     QAction* item(const QString& name) const;
 
+    // The dashboard grids: the timer re-reads the first three, the due list is read when the
+    // menu opens.
+    enum class Dashboard { Logins, Visits, StaffDues, DueList };
+    // Re-reads one dashboard grid from its procedure.
+    void refreshDashboard(Dashboard which);
+
 signals:
     // The close was confirmed and the session ended.
     void closed();
