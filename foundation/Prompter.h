@@ -21,6 +21,14 @@ public:
     // Empty when the user cancels.
     virtual QString saveFileName(const QString& caption, const QString& suggested,
                                  const QString& filter) = 0;
+    // The same dialog for a filter of several entries ("Excel (*.xls);;Word (*.doc)"): also
+    // reports the entry chosen, from 1, and a name typed without an extension takes that
+    // entry's. A prompter that cannot tell which entry was chosen reports 0.
+    virtual QString saveFileNameEntry(const QString& caption, const QString& suggested,
+                                      const QString& filter, int* entry) {
+        *entry = 0;
+        return saveFileName(caption, suggested, filter);
+    }
     virtual QString openFileName(const QString& caption, const QString& dir,
                                  const QString& filter) = 0;
     // A secret typed by the user; empty optional text when cancelled is reported by ok=false.

@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace orv {
 
@@ -65,6 +66,26 @@ Prompter::Answer WidgetPrompter::question(const QString& text, const QString& ca
 QString WidgetPrompter::saveFileName(const QString& caption, const QString& suggested,
                                      const QString& filter) {
     return QFileDialog::getSaveFileName(m_parent, caption, suggested, filter);
+}
+
+QString WidgetPrompter::saveFileNameEntry(const QString& caption, const QString& suggested,
+                                          const QString& filter, int* entry) {
+    *entry = 0;
+    const QStringList filters = filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    const auto suffixOf = [](const QString& f) {
+        static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+        return pattern.match(f).captured(1);
+    };
+    QFileDialog dialog(m_parent, caption, suggested);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(suffixOf(filters.value(0)));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&](const QString& f) { dialog.setDefaultSuffix(suffixOf(f)); });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    *entry = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    return dialog.selectedFiles().constFirst();
 }
 
 QString WidgetPrompter::openFileName(const QString& caption, const QString& dir,

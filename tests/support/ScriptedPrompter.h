@@ -19,6 +19,7 @@ public:
     QList<Shown> shown;
     QQueue<Answer> answers;       // questions take these in turn; empty -> the default
     QQueue<QString> files;        // save/open dialogs take these; empty -> cancelled
+    QQueue<int> fileEntries;      // saveFileNameEntry's chosen filter entry; empty -> 0
     QQueue<QString> passwords;    // empty -> cancelled
     QList<QUrl> opened;
 
@@ -35,6 +36,11 @@ public:
     }
     QString saveFileName(const QString&, const QString&, const QString&) override {
         return files.isEmpty() ? QString() : files.dequeue();
+    }
+    QString saveFileNameEntry(const QString& caption, const QString& suggested,
+                              const QString& filter, int* entry) override {
+        *entry = fileEntries.isEmpty() ? 0 : fileEntries.dequeue();
+        return saveFileName(caption, suggested, filter);
     }
     QString openFileName(const QString&, const QString&, const QString&) override {
         return files.isEmpty() ? QString() : files.dequeue();
