@@ -1,8 +1,10 @@
 #include "Screens.h"
 
 #include "ClientInfo_frm.h"
+#include "ClientInvoice_frm.h"
 #include "ClientVisit_frm.h"
 #include "EmployeeAtt_frm.h"
+#include "InvoiceReceipt_frm.h"
 #include "Modal.h"
 #include "Startup.h"
 #include "Telephone_frm.h"
@@ -31,6 +33,19 @@ void registerScreens(Startup& startup, Prompter& prompter) {
     startup.mainMenu.setAttendanceEntry([&session, &prompter, menu] {
         TEmployeeAtt_frm screen(session, prompter, menu);
         screen.mode = QStringLiteral("Insert");
+        execModal(screen);
+    });
+    startup.mainMenu.setScreen(QStringLiteral("_17"), [&startup, &prompter, menu] {
+        TClientInvoice_frm screen(startup.session, prompter, menu);
+        screen.dataConnect = [&startup] {
+            if (startup.dm.opendatabase(DataModule::Main, startup.session.alias))
+                startup.dm.openadoconnection(DataModule::Ado, startup.session.alias,
+                                             startup.session.gDatabase, QString());
+        };
+        execModal(screen);
+    });
+    startup.mainMenu.setScreen(QStringLiteral("_24"), [&session, &prompter, menu] {
+        TInvoiceReceipt_frm screen(session, prompter, menu);
         execModal(screen);
     });
     startup.mainMenu.setScreen(QStringLiteral("_36"), [&session, &prompter, menu] {
