@@ -1,5 +1,6 @@
 #include "Screens.h"
 
+#include "AdminScreens.h"
 #include "ClientInfo_frm.h"
 #include "ClientInvoice_frm.h"
 #include "ClientVisit_frm.h"
@@ -52,6 +53,7 @@ void registerScreens(Startup& startup, Prompter& prompter) {
         TTelephone_frm screen(session, prompter, menu);
         execModal(screen);
     });
+    registerAdminScreens(startup, prompter);
 }
 
 } // namespace orv

@@ -175,6 +175,10 @@ QDate TLoginfrm::pickerDate() const {
     return DateTimePicker1->date();
 }
 
+void TLoginfrm::setPickerDate(const QDate& date) {
+    DateTimePicker1->setDate(date);
+}
+
 QString TLoginfrm::alias() const {
     return ComboBox1->currentText();
 }

@@ -30,6 +30,8 @@ public:
 
     // The "Today" picker: the working date as the dialog shows it.
     QDate pickerDate() const;
+    // A working date changed after the login; the main menu shows the picker's date.
+    void setPickerDate(const QDate& date);
     QString alias() const;
 
 signals:
