@@ -7,6 +7,7 @@
 #include "EmployeeAtt_frm.h"
 #include "InvoiceReceipt_frm.h"
 #include "Modal.h"
+#include "StaffDailyWorkList_frm.h"
 #include "Startup.h"
 #include "Telephone_frm.h"
 #include "invoice_qrp.h"
@@ -26,6 +27,13 @@ void registerScreens(Startup& startup, Prompter& prompter) {
     startup.mainMenu.setScreen(QStringLiteral("_11"), [&startup, &prompter, menu] {
         TClientVisit_frm screen(startup.session, startup.dm, startup.dm.workstation(), prompter,
                                 startup.dateRange, menu);
+        screen.invoicePrinter = [&](const QString& invNo) {
+            invoiceprint(invNo, QStringLiteral("Preview"), startup.session, prompter, &screen);
+        };
+        execModal(screen);
+    });
+    startup.mainMenu.setScreen(QStringLiteral("DailyWorkSheet"), [&startup, &prompter, menu] {
+        TStaffDailyWorkList_frm screen(startup.session, prompter, startup.uptoDate, menu);
         screen.invoicePrinter = [&](const QString& invNo) {
             invoiceprint(invNo, QStringLiteral("Preview"), startup.session, prompter, &screen);
         };
