@@ -7,6 +7,7 @@
 #include "EmployeeAtt_frm.h"
 #include "InvoiceReceipt_frm.h"
 #include "Modal.h"
+#include "SecurityScreens.h"
 #include "StaffDailyWorkList_frm.h"
 #include "Startup.h"
 #include "Telephone_frm.h"
@@ -61,6 +62,7 @@ void registerScreens(Startup& startup, Prompter& prompter) {
         TTelephone_frm screen(session, prompter, menu);
         execModal(screen);
     });
+    registerSecurityScreens(startup, prompter);
     registerAdminScreens(startup, prompter);
 }
 

@@ -1,0 +1,23 @@
+#include "SecurityScreens.h"
+
+#include "Modal.h"
+#include "PasswordScreens.h"
+#include "Startup.h"
+
+namespace orv {
+
+void registerSecurityScreens(Startup& startup, Prompter& prompter) {
+    QWidget* menu = &startup.mainMenu;
+    startup.mainMenu.setScreen(QStringLiteral("_48"), [&startup, &prompter, menu] {
+        TChangePw_frm screen(startup.session, prompter,
+                             startup.dm.workstation().settings().databaseKey(), menu);
+        execModal(screen);
+    });
+    startup.mainMenu.setScreen(QStringLiteral("_46"), [&startup, &prompter, menu] {
+        TMasterPwSetup_frm screen(prompter, startup.dm.workstation().settings().databaseKey(),
+                                  menu);
+        execModal(screen);
+    });
+}
+
+} // namespace orv

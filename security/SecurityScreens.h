@@ -1,0 +1,11 @@
+#pragma once
+
+namespace orv {
+
+class Prompter;
+class Startup;
+
+// Gives the main menu's password items their screens.
+void registerSecurityScreens(Startup& startup, Prompter& prompter);
+
+} // namespace orv
