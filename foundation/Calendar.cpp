@@ -14,9 +14,7 @@ QDate dateOf(const QVariant& v) {
 
 QDate monthBoundary(const QString& text, const QString& placeholder, const QString& value,
                     const QSqlDatabase& db) {
-    SqlQuery q(db);
-    q.prepare(text).bind(placeholder, value).exec();
-    return q.next() ? dateOf(q.value(0)) : kZeroDate;
+    return dateOf(lookupValue(text, {{placeholder, value}}, db));
 }
 
 } // namespace
@@ -27,42 +25,34 @@ bool isBsDateShape(const QString& text) {
 }
 
 QDate bstoad(const QString& bsDate, const QSqlDatabase& db) {
-    SqlQuery q(db);
-    q.prepare(QStringLiteral("select ad_date from calendar where bs_date=:bs_date"))
-        .bind(QStringLiteral(":bs_date"), bsDate)
-        .exec();
-    return q.next() ? dateOf(q.value(0)) : kZeroDate;
+    return dateOf(lookupValue(QStringLiteral("select ad_date from calendar where bs_date=:bs_date"),
+                              {{QStringLiteral(":bs_date"), bsDate}}, db));
 }
 
 QString adtobs(const QDate& adDate, const QSqlDatabase& db) {
     if (!adDate.isValid())
         return QString();
-    SqlQuery q(db);
-    q.prepare(QStringLiteral("select bs_date from calendar where ad_date=:ad_date"))
-        .bind(QStringLiteral(":ad_date"), adDate)
-        .exec();
-    return q.next() ? q.value(0).toString() : QString();
+    return lookupValue(QStringLiteral("select bs_date from calendar where ad_date=:ad_date"),
+                       {{QStringLiteral(":ad_date"), adDate}}, db)
+        .toString();
 }
 
 bool bsdateexists(const QString& bsDate, const QSqlDatabase& db) {
     if (!isBsDateShape(bsDate))
         return false;
-    SqlQuery q(db);
-    q.prepare(QStringLiteral("select bs_date from calendar where BS_date=:BS_date"))
-        .bind(QStringLiteral(":BS_date"), bsDate)
-        .exec();
-    return q.next() && !q.value(0).toString().isEmpty();
+    return !lookupValue(QStringLiteral("select bs_date from calendar where BS_date=:BS_date"),
+                        {{QStringLiteral(":BS_date"), bsDate}}, db)
+                .toString()
+                .isEmpty();
 }
 
 QString nepalimonthname(const QDate& adDate, const QSqlDatabase& db) {
     const QString bs = adtobs(adDate, db);
     if (bs.isEmpty())
         return QString();
-    SqlQuery q(db);
-    q.prepare(QStringLiteral("select MonthName from NepaliMonth where serial=:serial"))
-        .bind(QStringLiteral(":serial"), bs.mid(5, 2))
-        .exec();
-    return q.next() ? q.value(0).toString() : QString();
+    return lookupValue(QStringLiteral("select MonthName from NepaliMonth where serial=:serial"),
+                       {{QStringLiteral(":serial"), bs.mid(5, 2)}}, db)
+        .toString();
 }
 
 namespace statements {

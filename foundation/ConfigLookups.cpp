@@ -9,9 +9,7 @@ namespace orv {
 namespace {
 
 QVariant firmColumn(const QString& text, int firm, const QSqlDatabase& db) {
-    SqlQuery q(db);
-    q.prepare(text).bind(QStringLiteral(":nfirm"), firm).exec();
-    return q.next() ? q.value(0) : QVariant();
+    return lookupValue(text, {{QStringLiteral(":nfirm"), firm}}, db);
 }
 
 QDateTime serverClock(const Dialect& d, const QSqlDatabase& db) {
@@ -23,11 +21,9 @@ QDateTime serverClock(const Dialect& d, const QSqlDatabase& db) {
 } // namespace
 
 QString readconfig(const QString& item, const QSqlDatabase& db) {
-    SqlQuery q(db);
-    q.prepare(QStringLiteral("select value from config where item=:item"))
-        .bind(QStringLiteral(":item"), item)
-        .exec();
-    return q.next() ? q.value(0).toString() : QString();
+    return lookupValue(QStringLiteral("select value from config where item=:item"),
+                       {{QStringLiteral(":item"), item}}, db)
+        .toString();
 }
 
 QString configvalue(const QString& item, const QSqlDatabase& db) {
@@ -67,11 +63,9 @@ QString firmpan(int firm, const QSqlDatabase& db) {
 }
 
 bool firmactive(int firm, const QSqlDatabase& db) {
-    SqlQuery q(db);
-    q.prepare(QStringLiteral("select active from firms where firm=:firm "))
-        .bind(QStringLiteral(":firm"), firm)
-        .exec();
-    return q.next() && q.value(0).toInt() != 0;
+    return lookupValue(QStringLiteral("select active from firms where firm=:firm "),
+                       {{QStringLiteral(":firm"), firm}}, db)
+               .toInt() != 0;
 }
 
 QDate servertoday(const Dialect& d, const QSqlDatabase& db) {

@@ -2,18 +2,26 @@
 
 #include "Errors.h"
 
+#include <QHash>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QRegularExpression>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QTimeZone>
 #include <libpq-fe.h>
+#include <memory>
+#include <vector>
 
 namespace orv {
 
-QSqlDatabase mainDb() { return QSqlDatabase::database(QStringLiteral("dKoriva"), false); }
+QSqlDatabase mainDb() {
+    return QSqlDatabase::database(QStringLiteral("dKoriva"), false);
+}
 
-SqlQuery::SqlQuery(const QSqlDatabase& db) : m_query(db) { m_query.setForwardOnly(true); }
+SqlQuery::SqlQuery(const QSqlDatabase& db) : m_query(db) {
+    m_query.setForwardOnly(true);
+}
 
 SqlQuery& SqlQuery::prepare(const QString& text) {
     m_text = text;
@@ -57,6 +65,9 @@ void SqlQuery::fail() const {
 
 QVariant scalar(const QString& text, const QVariantMap& binds, const QSqlDatabase& db) {
     SqlQuery q(db);
+    // Without values there is nothing to bind: one round trip instead of three.
+    if (binds.isEmpty())
+        return q.exec(text).next() ? q.value(0) : QVariant();
     q.prepare(text);
     for (auto it = binds.begin(); it != binds.end(); ++it)
         q.bind(it.key(), it.value());
@@ -64,10 +75,114 @@ QVariant scalar(const QString& text, const QVariantMap& binds, const QSqlDatabas
     return q.next() ? q.value(0) : QVariant();
 }
 
+namespace {
+
+// The statements kept prepared on one connection's session.
+struct PreparedSession {
+    PGconn* conn = nullptr;
+    int backendPid = 0;
+    QHash<QString, std::shared_ptr<SqlQuery>> queries;
+};
+
+// Per driver (one per connection name). Statements of a session that has ended are kept
+// until their driver goes: freed earlier, they would send DEALLOCATE to a session that never
+// knew them (and fail a transaction open there). Gone with the driver, they free nothing.
+struct PreparedCache {
+    QHash<const QSqlDriver*, PreparedSession> sessions;
+    QHash<const QSqlDriver*, std::vector<std::shared_ptr<SqlQuery>>> ended;
+};
+
+// Never destroyed: at exit a connection may be closed but not removed, and freeing its
+// statements then would only print warnings.
+PreparedCache& preparedCache() {
+    static auto* cache = new PreparedCache;
+    return *cache;
+}
+
+void endSession(const QSqlDriver* driver) {
+    PreparedCache& c = preparedCache();
+    const auto it = c.sessions.find(driver);
+    if (it == c.sessions.end())
+        return;
+    auto& ended = c.ended[driver];
+    for (const auto& q : std::as_const(it->queries))
+        ended.push_back(q);
+    it->queries.clear();
+    it->conn = nullptr;
+    it->backendPid = 0;
+}
+
+SqlQuery& preparedQuery(const QString& text, const QSqlDatabase& db) {
+    const QSqlDriver* driver = db.driver();
+    PGconn* conn = db.isOpen() ? pgHandle(db) : nullptr;
+    if (!driver || !conn)
+        throw DbError(QStringLiteral("Not connected"), text);
+    PreparedCache& c = preparedCache();
+    auto it = c.sessions.find(driver);
+    if (it == c.sessions.end()) {
+        it = c.sessions.insert(driver, {});
+        QObject::connect(driver, &QObject::destroyed, [driver] {
+            preparedCache().sessions.remove(driver);
+            preparedCache().ended.remove(driver);
+        });
+    }
+    // Reopened without prepareSession: a new session under the same driver.
+    if (it->conn != conn || it->backendPid != PQbackendPID(conn)) {
+        endSession(driver);
+        it->conn = conn;
+        it->backendPid = PQbackendPID(conn);
+    }
+    auto q = it->queries.value(text);
+    if (!q) {
+        q = std::make_shared<SqlQuery>(db);
+        // The whole result is taken at once: a kept query still holding rows would leave the
+        // connection busy, which inTransaction takes for an open transaction, until its next
+        // use.
+        q->raw().setForwardOnly(false);
+        q->prepare(text);
+        it->queries.insert(text, q);
+    }
+    return *q;
+}
+
+// The columns of the result, read from libpq: Qt's record() of a query that may scroll asks
+// the server for the name of every table a column comes from.
+int columnCount(const QSqlQuery& q) {
+    const QVariant v = q.result()->handle();
+    if (v.isValid() &&
+        (qstrcmp(v.typeName(), "PGresult*") == 0 || qstrcmp(v.typeName(), "pg_result*") == 0))
+        return PQnfields(*static_cast<PGresult* const*>(v.data()));
+    return q.record().count();
+}
+
+} // namespace
+
+QVariantList lookupRow(const QString& text, const QVariantMap& binds, const QSqlDatabase& db) {
+    SqlQuery& q = preparedQuery(text, db);
+    for (auto it = binds.begin(); it != binds.end(); ++it)
+        q.bind(it.key(), it.value());
+    q.exec();
+    QVariantList row;
+    if (q.next()) {
+        const int n = columnCount(q.raw());
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row.append(q.value(i));
+    }
+    q.raw().finish();
+    return row;
+}
+
+QVariant lookupValue(const QString& text, const QVariantMap& binds, const QSqlDatabase& db) {
+    const QVariantList row = lookupRow(text, binds, db);
+    return row.isEmpty() ? QVariant() : row.first();
+}
+
 Transaction::Transaction(const QSqlDatabase& db) : m_db(db) {
     if (!m_db.transaction()) {
         const QSqlError e = m_db.lastError();
-        throw DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText(), QStringLiteral("begin"));
+        throw DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText(),
+                      QStringLiteral("begin"));
     }
     m_open = true;
 }
@@ -88,15 +203,14 @@ void Transaction::commit() {
     if (!m_db.commit()) {
         const QSqlError e = m_db.lastError();
         m_db.rollback();
-        throw DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText(), QStringLiteral("commit"));
+        throw DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText(),
+                      QStringLiteral("commit"));
     }
 }
 
 void lockKeys(const QString& table, const QSqlDatabase& db) {
-    SqlQuery q(db);
-    q.prepare(QStringLiteral("select pg_advisory_xact_lock(hashtext(lower(:t)))"))
-        .bind(QStringLiteral(":t"), table)
-        .exec();
+    lookupRow(QStringLiteral("select pg_advisory_xact_lock(hashtext(lower(:t)))"),
+              {{QStringLiteral(":t"), table}}, db);
 }
 
 PGconn* pgHandle(const QSqlDatabase& db) {
@@ -113,7 +227,8 @@ void execScript(const QSqlDatabase& db, const QString& script, const QString& na
     if (!conn)
         throw DbError(QStringLiteral("Not connected"), name);
     // Notices such as "already exists, skipping" are expected and not the user's business.
-    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn, [](void*, const char*) {}, nullptr);
     PGresult* res = PQexec(conn, script.toUtf8().constData());
     const ExecStatusType st = PQresultStatus(res);
     const QString message = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
@@ -129,6 +244,7 @@ QString quoteIdentifier(const QString& name) {
 }
 
 void prepareSession(QSqlDatabase& db) {
+    endSession(db.driver());
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
     SqlQuery q(db);
@@ -145,7 +261,8 @@ QSqlDatabase openConnection(const QString& connectionName, const ConnectionTarge
     // Host, database, user and password go through the driver's setters, which quote
     // them; only the service name and the timeout travel as raw options.
     if (t.service.contains(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]"))))
-        throw DbError(QStringLiteral("Invalid service name %1").arg(t.service), QStringLiteral("connect"));
+        throw DbError(QStringLiteral("Invalid service name %1").arg(t.service),
+                      QStringLiteral("connect"));
     QStringList opts;
     if (!t.service.isEmpty())
         opts << QStringLiteral("service=") + t.service;

@@ -42,6 +42,16 @@ private:
 // Runs one statement and returns the first column of the first row (null when none).
 QVariant scalar(const QString& text, const QVariantMap& binds = {}, const QSqlDatabase& db = mainDb());
 
+// Look-ups run many times a session (calendar, configuration, firms, key locks): the statement
+// stays prepared on the connection until it closes, so each call is one round trip instead of
+// Qt's three (prepare, execute, free). Values are bound as in SqlQuery. lookupRow gives the
+// first row's values (empty when there is none), lookupValue its first column (null when
+// none). Throws DbError.
+QVariantList lookupRow(const QString& text, const QVariantMap& binds,
+                       const QSqlDatabase& db = mainDb());
+QVariant lookupValue(const QString& text, const QVariantMap& binds,
+                     const QSqlDatabase& db = mainDb());
+
 // Rolls back unless commit() is reached. Move-only.
 class Transaction {
 public:
@@ -80,6 +90,7 @@ struct ConnectionTarget {
     QString password;
 };
 QSqlDatabase openConnection(const QString& connectionName, const ConnectionTarget& target);
+// Sets up a connection just opened (also reopened); every open goes through it.
 void prepareSession(QSqlDatabase& db);
 
 // Double-quoted SQL identifier.

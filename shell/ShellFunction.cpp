@@ -13,22 +13,21 @@ std::optional<UserRow> finduserbyprefix(const QString& prefix, const QSqlDatabas
         return std::nullopt;
     // Ordered, so that the same text always finds the same user whatever the server's row
     // order.
-    SqlQuery q(db);
-    q.prepare(QStringLiteral("select userid, username, password, supervisor, status, "
-                             "coalesce(online_user, 0) as online_user from userlist "
-                             "where starts_with(upper(username), upper(:prefix)) "
-                             "order by userid limit 1"))
-        .bind(QStringLiteral(":prefix"), prefix)
-        .exec();
-    if (!q.next())
+    const QVariantList r =
+        lookupRow(QStringLiteral("select userid, username, password, supervisor, status, "
+                                 "coalesce(online_user, 0) as online_user from userlist "
+                                 "where starts_with(upper(username), upper(:prefix)) "
+                                 "order by userid limit 1"),
+                  {{QStringLiteral(":prefix"), prefix}}, db);
+    if (r.isEmpty())
         return std::nullopt;
     UserRow u;
-    u.userid = q.value(0).toInt();
-    u.username = q.value(1).toString();
-    u.password = q.value(2).toString();
-    u.supervisor = q.value(3).toInt() != 0;
-    u.status = q.value(4).toString();
-    u.onlineUser = q.value(5).toInt();
+    u.userid = r.at(0).toInt();
+    u.username = r.at(1).toString();
+    u.password = r.at(2).toString();
+    u.supervisor = r.at(3).toInt() != 0;
+    u.status = r.at(4).toString();
+    u.onlineUser = r.at(5).toInt();
     return u;
 }
 
