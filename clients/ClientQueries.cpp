@@ -31,13 +31,13 @@ QString clientSearchTable(int userId) {
 }
 
 QString clientSearchSnapshot(const Dialect& d, int userId, const QString& due,
-                             const QString& clientStatus) {
+                             const QString& clientStatus, int sn1) {
     QString s = QStringLiteral(
         " select a.id, a.sn, a.firmname, a.status, a.ddate, b.shortfirm, c.address, a.annualfee, "
         "a.regno, a.dda, a.remarks, f.bs_date as inv_date, e.version_name , c.mobile, \n");
     s += telExpression(d) +
          QStringLiteral(", g.empname, a.ac_code, i.particular, c.area_id, j.area_name \n");
-    s += QStringLiteral(" into ") + clientSearchTable(userId) + QStringLiteral(" \n");
+    s += d.intoWorkTable(clientSearchTable(userId)) + QStringLiteral(" \n");
     s += QStringLiteral(
         " from client a left join firms b on a.firm=b.firm \n"
         " left join clientinfo c on a.id=c.id \n"
@@ -54,6 +54,10 @@ QString clientSearchSnapshot(const Dialect& d, int userId, const QString& due,
         s += QStringLiteral(" and a.sn in (select sn from invoice where amount<>paid ) \n");
     if (!clientStatus.isEmpty())
         s += QStringLiteral(" and a.status=") + quoted(clientStatus) + QStringLiteral(" \n");
+    // A preset row is all the list will show: copying every client for it would read all
+    // the invoices.
+    if (sn1 > 0)
+        s += QStringLiteral(" and a.sn=") + num(sn1) + QStringLiteral(" \n");
     s += QStringLiteral(" order by a.firmname ");
     return s;
 }
@@ -201,7 +205,11 @@ QString invoices(const Dialect& d, int id) {
                           " left join clientinfo e on d.id=e.id \n"
                           " left join (select max(b.bs_date) as r_date, inv_no, sum(discount) as "
                           "discount from cashreceipt a left join calendar b on "
-                          "a.ddate=b.ad_date group by inv_no ) f on a.inv_no=f.inv_no  \n"
+                          "a.ddate=b.ad_date ") +
+           // Only the receipts of this client's invoices are summed: the others would all be
+           // read and dropped by the join.
+           QStringLiteral("where a.inv_no in (select inv_no from invoice where id=") + num(id) +
+           QStringLiteral(") group by inv_no ) f on a.inv_no=f.inv_no  \n"
                           " where a.id=") +
            num(id) + QStringLiteral(" order by a.ddate desc, a.inv_no");
 }

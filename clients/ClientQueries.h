@@ -13,9 +13,10 @@ namespace clientqueries {
 
 QString clientSearchTable(int userId);
 // The snapshot of the client search, made into the user's work table. due "YES" keeps the
-// contract rows with unpaid invoices; a non-empty status keeps that status only.
+// contract rows with unpaid invoices; a non-empty status keeps that status only; sn1 > 0
+// keeps that contract row only (the list shows no other then).
 QString clientSearchSnapshot(const Dialect& d, int userId, const QString& due,
-                             const QString& clientStatus);
+                             const QString& clientStatus, int sn1 = 0);
 // The snapshot rows whose name or PAN holds the text; sn1 > 0 keeps that row only; status
 // "Active" or "Deactive" keeps that status.
 QString clientSearchList(const Dialect& d, int userId, const QString& text, int sn1,

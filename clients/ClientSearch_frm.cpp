@@ -87,7 +87,7 @@ void TClientSearch_frm::refreshqry1() {
     const Dialect d = Dialect::of(m_session);
     droptable(d, clientqueries::clientSearchTable(m_session.gUserId));
     try {
-        execsql(clientqueries::clientSearchSnapshot(d, m_session.gUserId, due, client_status));
+        execsql(clientqueries::clientSearchSnapshot(d, m_session.gUserId, due, client_status, SN1));
     } catch (const DbError& e) {
         m_prompter.information(e.message());
     }
@@ -102,6 +102,9 @@ void TClientSearch_frm::refreshqry(const QString& text) {
         // No snapshot (yet): an empty list.
         m_model->clear();
     }
+    // Used silently, the list is never seen: its columns need no laying out.
+    if (!isVisible())
+        return;
     showColumns(*m_grid, *m_model,
                 {{QStringLiteral("sn"), {}},
                  {QStringLiteral("id"), {}},

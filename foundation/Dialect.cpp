@@ -149,6 +149,12 @@ QString Dialect::dropTable() const {
                                     : QStringLiteral("drop table ");
 }
 
+QString Dialect::intoWorkTable(const QString& table) const {
+    return (m_kind == Kind::Postgres ? QStringLiteral(" into unlogged ")
+                                     : QStringLiteral(" into ")) +
+           table;
+}
+
 QString Dialect::likePattern(const QString& text) const {
     QString t = text;
     if (m_kind == Kind::Postgres) {

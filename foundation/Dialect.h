@@ -44,6 +44,10 @@ public:
     QString identifier(const QString& name) const;
     // Starts a statement that removes a table.
     QString dropTable() const;
+    // " into " and the name of a per-user work table that a select-into makes anew on every
+    // use. POSTGRES makes it unlogged: a table thrown away the next time is not worth
+    // writing to the recovery log.
+    QString intoWorkTable(const QString& table) const;
     // Right side of a LIKE finding the text anywhere; quotes and wildcards are taken literally
     // where the server allows it.
     QString likePattern(const QString& text) const;

@@ -131,6 +131,12 @@ private slots:
         QCOMPARE(
             f.value(QStringLiteral("select inv_date from tclientsearch5 where sn=1")).toString(),
             ClientFixture::kToday);
+        // The preset row is all the snapshot holds; without a preset it holds every row.
+        QCOMPARE(f.value(QStringLiteral("select count(*) from tclientsearch5")).toInt(), 1);
+        search.SN1 = 0;
+        search.refreshqry1();
+        QCOMPARE(f.value(QStringLiteral("select count(*) from tclientsearch5")).toInt(),
+                 f.value(QStringLiteral("select count(*) from client")).toInt());
         QCOMPARE(f.value(QStringLiteral("select string_agg(coalesce(tel, 'NULL'), '|' order by sn) "
                                         "from tclientsearch5 where sn in (1, 2, 4)"))
                      .toString(),

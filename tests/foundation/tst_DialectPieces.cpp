@@ -81,6 +81,9 @@ private slots:
         row("POSTGRES plain", kPostgres.identifier("value"), "value");
         row("SQL drop", kSql.dropTable(), "drop table ");
         row("POSTGRES drop", kPostgres.dropTable(), "drop table if exists ");
+        row("SQL work table", kSql.intoWorkTable("tClientSearch5"), " into tClientSearch5");
+        row("POSTGRES work table", kPostgres.intoWorkTable("tClientSearch5"),
+            " into unlogged tClientSearch5");
         row("SQL clock", kSql.serverClockStatement(),
             "select getdate() as servertime from config with (nolock) ");
         row("POSTGRES clock", kPostgres.serverClockStatement(),
