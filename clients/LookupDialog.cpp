@@ -20,13 +20,14 @@ namespace orv {
 
 void fillModel(QSqlQueryModel& model, const QString& text, const QVariantMap& binds) {
     QSqlQuery q(mainDb());
-    if (!q.prepare(text)) {
+    // A text without values runs as it is: one round trip instead of three.
+    if (!binds.isEmpty() && !q.prepare(text)) {
         model.clear();
         throw DbError(q.lastError().databaseText().trimmed(), text);
     }
     for (auto it = binds.begin(); it != binds.end(); ++it)
         q.bindValue(it.key(), it.value());
-    if (!q.exec()) {
+    if (!(binds.isEmpty() ? q.exec(text) : q.exec())) {
         model.clear();
         const QSqlError e = q.lastError();
         throw DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText().trimmed(), text);
@@ -51,16 +52,21 @@ void showColumns(DataGrid& grid, QSqlQueryModel& model, const QList<GridColumn>&
         if (shown)
             model.setHeaderData(c, Qt::Horizontal, it->title.isEmpty() ? it->field : it->title);
     }
-    // The statement's order may differ from the order the columns are listed in.
+    // The statement's order may differ from the order the columns are listed in. The view
+    // lays itself out again after every single move: once is enough.
     QHeaderView* h = grid.horizontalHeader();
+    const QSignalBlocker quiet(h);
     int visual = 0;
     for (const GridColumn& col : columns)
         for (int c = 0; c < r.count(); ++c)
             if (!grid.isColumnHidden(c) &&
                 r.fieldName(c).compare(col.field, Qt::CaseInsensitive) == 0) {
-                h->moveSection(h->visualIndex(c), visual++);
+                if (h->visualIndex(c) != visual)
+                    h->moveSection(h->visualIndex(c), visual);
+                ++visual;
                 break;
             }
+    grid.viewport()->update();
 }
 
 QSqlRecord currentRecord(const DataGrid& grid, const QSqlQueryModel& model) {

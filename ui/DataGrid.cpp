@@ -4,10 +4,13 @@
 #include "Session.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QSqlField>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QStyle>
+#include <QStyledItemDelegate>
 
 namespace orv {
 
@@ -113,6 +116,9 @@ bool GridSortModel::lessThan(const QModelIndex& left, const QModelIndex& right) 
 
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_sort(new GridSortModel(this)) {
     setModel(m_sort);
+    // Column widths from the first rows: measuring a thousand rows of text costs more than
+    // reading them.
+    horizontalHeader()->setResizeContentsPrecision(60);
     horizontalHeader()->setSectionsClickable(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         if (m_session)
@@ -131,6 +137,69 @@ void DataGrid::setSourceModel(QAbstractItemModel* source) {
 
 GridSortModel* DataGrid::sortModel() const {
     return model() == m_sort ? m_sort : nullptr;
+}
+
+int DataGrid::textWidth(const QFont& font, const QString& text) const {
+    auto known = std::find_if(m_advances.begin(), m_advances.end(),
+                              [&font](const Advances& a) { return a.font == font; });
+    if (known == m_advances.end())
+        known = m_advances.insert(m_advances.end(), {font, {}});
+    QHash<char16_t, int>& advances = known->widths;
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    int width = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n')) {
+            widest = std::max(widest, width);
+            width = 0;
+            continue;
+        }
+        auto it = advances.constFind(c.unicode());
+        if (it == advances.constEnd())
+            it = advances.insert(c.unicode(), metrics.horizontalAdvance(c));
+        width += *it;
+    }
+    return std::max(widest, width);
+}
+
+int DataGrid::sizeHintForColumn(int column) const {
+    const QAbstractItemModel* m = model();
+    if (!m)
+        return -1;
+    ensurePolished();
+    const auto* delegate = qobject_cast<const QStyledItemDelegate*>(itemDelegateForColumn(column));
+    if (!delegate)
+        delegate = qobject_cast<const QStyledItemDelegate*>(itemDelegate());
+    if (!delegate)
+        return QTableView::sizeHintForColumn(column);
+    // As the style measures an item's text: its width and a margin on either side.
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    const QHeaderView* rows = verticalHeader();
+    const int precision = horizontalHeader()->resizeContentsPrecision();
+    // As the header's precision says: that many rows from the first one shown, only the rows
+    // shown (0), or all of them (below 0).
+    const int count = m->rowCount();
+    const int first = std::max(0, rows->visualIndexAt(0));
+    int last = count;
+    if (precision > 0) {
+        last = std::min(count, first + precision);
+    } else if (precision == 0) {
+        const int bottom = rows->visualIndexAt(viewport()->height());
+        last = bottom < 0 ? count : bottom + 1;
+    }
+    int hint = 0;
+    for (int v = first; v < last; ++v) {
+        const int row = rows->logicalIndex(v);
+        if (rows->isSectionHidden(row))
+            continue;
+        const QModelIndex index = m->index(row, column);
+        QFont font = this->font();
+        if (const QVariant f = index.data(Qt::FontRole); f.isValid())
+            font = qvariant_cast<QFont>(f).resolve(font);
+        const QString text = delegate->displayText(index.data(Qt::DisplayRole), locale());
+        hint = std::max(hint, textWidth(font, text) + margin);
+    }
+    return showGrid() ? hint + 1 : hint;
 }
 
 void sortgridbycolumn(DataGrid& grid, int column, Session& session) {

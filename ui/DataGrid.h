@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QFont>
+#include <QHash>
+#include <QList>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 
@@ -56,9 +59,23 @@ signals:
     // After a title click has sorted; screens copy the session's orderfield and orderby.
     void titleClicked(int column);
 
+protected:
+    // The widest text of the column among the rows the header's precision covers, from the
+    // font's character widths: the style would lay out every cell as if to draw it, which
+    // costs more than reading the rows.
+    int sizeHintForColumn(int column) const override;
+
 private:
+    int textWidth(const QFont& font, const QString& text) const;
+
     GridSortModel* m_sort;
     Session* m_session = nullptr;
+    // Character widths per font, learnt as texts are measured.
+    struct Advances {
+        QFont font;
+        QHash<char16_t, int> widths;
+    };
+    mutable QList<Advances> m_advances;
 };
 
 // A title click: first click on a column sorts ascending, the next descending, and so on;
