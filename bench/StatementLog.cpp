@@ -45,18 +45,6 @@ bool isWord(const QByteArray& text, const char* word) {
     return text.trimmed().compare(word, Qt::CaseInsensitive) == 0;
 }
 
-// The path's own transaction control, inside the replay's transaction.
-QByteArray nested(const QByteArray& text) {
-    if (isWord(text, "begin") || isWord(text, "begin transaction") ||
-        isWord(text, "start transaction"))
-        return "savepoint orv_bench_path";
-    if (isWord(text, "commit") || isWord(text, "end"))
-        return "release savepoint orv_bench_path";
-    if (isWord(text, "rollback"))
-        return "rollback to savepoint orv_bench_path";
-    return text;
-}
-
 } // namespace
 
 QList<Param> executeArguments(const QByteArray& list) {
@@ -171,7 +159,7 @@ QList<RawStatement> StatementLog::statements(qint64 start, qint64 from, qint64 t
             s.bound = true;
             s.params = executeArguments(m.captured(2).toUtf8());
         } else {
-            s.text = nested(sql);
+            s.text = sql;
         }
         lastOf.insert(r.pid, out.size());
         out.append(s);
@@ -196,14 +184,6 @@ bool succeeded(PGresult* res) {
     return st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY;
 }
 
-void control(PGconn* conn, const char* text) {
-    PGresult* res = PQexec(conn, text);
-    const bool ok = succeeded(res);
-    PQclear(res);
-    if (!ok)
-        throw std::runtime_error(std::string(text) + ": " + PQerrorMessage(conn));
-}
-
 } // namespace
 
 std::chrono::nanoseconds Replayer::run(const QList<RawStatement>& statements,
@@ -212,7 +192,6 @@ std::chrono::nanoseconds Replayer::run(const QList<RawStatement>& statements,
     std::chrono::nanoseconds spent{0};
     std::vector<PGconn*> conns{m_conn};
     std::string failure;
-    control(m_conn, "begin");
     for (const RawStatement& s : statements) {
         if (s.opens) {
             const auto t0 = Clock::now();
@@ -223,7 +202,6 @@ std::chrono::nanoseconds Replayer::run(const QList<RawStatement>& statements,
                 failure = std::string("connect: ") + PQerrorMessage(c);
                 break;
             }
-            control(c, "begin");
         }
         PGconn* c = conns.at(std::size_t(s.connection));
         std::vector<const char*> values;
@@ -245,9 +223,10 @@ std::chrono::nanoseconds Replayer::run(const QList<RawStatement>& statements,
             break;
         }
     }
+    // A run cut short leaves no transaction open behind it.
     for (std::size_t i = 0; i < conns.size(); ++i) {
-        PGresult* res = PQexec(conns[i], "rollback");
-        PQclear(res);
+        if (PQtransactionStatus(conns[i]) != PQTRANS_IDLE)
+            PQclear(PQexec(conns[i], "rollback"));
         if (i > 0)
             PQfinish(conns[i]);
     }

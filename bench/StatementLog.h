@@ -48,8 +48,8 @@ private:
     QString m_path;
 };
 
-// Replays statements on a connection of its own, each inside one transaction that is rolled
-// back, so that writes can run again; the path's own transactions become savepoints.
+// Replays statements on a connection of its own (and on one more for each the path opened),
+// as they were sent, transactions included.
 class Replayer {
 public:
     explicit Replayer(QByteArray conninfo);

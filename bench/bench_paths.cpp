@@ -147,6 +147,8 @@ struct Path {
     // Changes the captured statements so that they can run again and again: a key the
     // program took once is taken by its later runs too.
     std::function<void(QList<bench::RawStatement>&)> adjust = {};
+    // Undoes, untimed, what a replay of the statements wrote.
+    const char* undo = nullptr;
 };
 
 class Bench {
@@ -198,15 +200,25 @@ public:
         if (p.adjust)
             p.adjust(m_statements[p.name]);
         if (qEnvironmentVariableIsSet("ORVANTE_BENCH_SHOW_STATEMENTS"))
-            show(p.name);
+            show(p);
+    }
+
+    void execRaw(const char* sql) {
+        PGresult* res = PQexec(m_raw.connection(), sql);
+        const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK;
+        PQclear(res);
+        if (!ok)
+            throw std::runtime_error(std::string(sql) + ": " + PQerrorMessage(m_raw.connection()));
     }
 
     // Lists a path's statements with the time each took in one replay.
-    void show(const std::string& name) {
-        const QList<bench::RawStatement>& list = m_statements[name];
+    void show(const Path& p) {
+        const QList<bench::RawStatement>& list = m_statements[p.name];
         std::vector<std::chrono::nanoseconds> each;
         m_raw.run(list, &each);
-        std::fprintf(stderr, "== %s\n", name.c_str());
+        if (p.undo)
+            execRaw(p.undo);
+        std::fprintf(stderr, "== %s\n", p.name.c_str());
         for (qsizetype i = 0; i < list.size(); ++i) {
             const bench::RawStatement& s = list.at(i);
             QByteArray params;
@@ -222,7 +234,13 @@ public:
         }
     }
 
-    void timeProgram(benchmark::State& state, const Path& p) {
+    // Each iteration runs the path, then its raw statements: the two are timed side by side,
+    // under the same load of the machine. The iteration time is the program's; the counter
+    // raw_ms is the statements'.
+    void time(benchmark::State& state, const Path& p) {
+        const auto it = m_statements.find(p.name);
+        const QList<bench::RawStatement>* raw = it == m_statements.end() ? nullptr : &it->second;
+        std::chrono::nanoseconds rawSpent{0};
         try {
             p.open();
             for (auto _ : state) {
@@ -232,26 +250,22 @@ public:
                 const auto t1 = Clock::now();
                 p.after();
                 state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+                if (raw) {
+                    rawSpent += m_raw.run(*raw);
+                    if (p.undo)
+                        execRaw(p.undo);
+                }
             }
             p.close();
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
-        }
-    }
-
-    void timeRaw(benchmark::State& state, const Path& p) {
-        const auto it = m_statements.find(p.name);
-        if (it == m_statements.end()) {
-            state.SkipWithError("no statements captured");
             return;
         }
-        state.counters["statements"] = double(it->second.size());
-        try {
-            for (auto _ : state)
-                state.SetIterationTime(
-                    std::chrono::duration<double>(m_raw.run(it->second)).count());
-        } catch (const std::exception& e) {
-            state.SkipWithError(e.what());
+        if (raw) {
+            state.counters["raw_ms"] =
+                benchmark::Counter(std::chrono::duration<double, std::milli>(rawSpent).count(),
+                                   benchmark::Counter::kAvgIterations);
+            state.counters["statements"] = double(raw->size());
         }
     }
 
@@ -279,33 +293,40 @@ public:
                 continue;
             const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
             const bool single = r.run_type == Run::RT_Iteration && r.repetitions <= 1;
-            if (median || single)
-                m_ms[r.run_name.function_name] =
-                    r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
+            if (!median && !single)
+                continue;
+            Row& row = m_rows[r.run_name.function_name];
+            row.program =
+                r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
+            const auto raw = r.counters.find("raw_ms");
+            row.raw = raw == r.counters.end() ? -1 : double(raw->second);
         }
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-34s %12s %16s %7s\n", "path", "median ms", "raw SQL median ms", "ratio");
+        std::printf("\n%-34s %12s %18s %7s\n", "path", "median ms", "raw SQL median ms", "ratio");
         for (const std::string& p : m_paths) {
-            const auto prog = m_ms.find(p);
-            const auto raw = m_ms.find(p + " raw");
-            if (prog == m_ms.end())
+            const auto it = m_rows.find(p);
+            if (it == m_rows.end())
                 continue;
-            if (raw == m_ms.end() || raw->second <= 0) {
-                std::printf("%-34s %12.3f %16s %7s\n", p.c_str(), prog->second, "-", "-");
-                continue;
-            }
-            std::printf("%-34s %12.3f %16.3f %7.2f\n", p.c_str(), prog->second, raw->second,
-                        prog->second / raw->second);
+            const Row& r = it->second;
+            if (r.raw <= 0)
+                std::printf("%-34s %12.3f %18s %7s\n", p.c_str(), r.program, "-", "-");
+            else
+                std::printf("%-34s %12.3f %18.3f %7.2f\n", p.c_str(), r.program, r.raw,
+                            r.program / r.raw);
         }
         std::fflush(stdout);
     }
 
 private:
+    struct Row {
+        double program = 0;
+        double raw = -1;
+    };
     std::vector<std::string> m_paths;
-    std::map<std::string, double> m_ms;
+    std::map<std::string, Row> m_rows;
 };
 
 // Fails the run when the program showed a message: the path did not go as a user's would.
@@ -327,13 +348,14 @@ std::vector<Path> paths(Bench& b) {
     list.push_back({"login to main menu", nothing, [&b] { b.makeProgram(); },
                     [program] { program().logIn(); }, closeProgram, nothing,
                     [](QList<bench::RawStatement>& statements) {
-                        // The user-log row goes under a number no login reaches; the
-                        // replay's transaction never keeps it.
+                        // The user-log row goes under a number no login reaches, and is
+                        // removed again after each replay.
                         for (bench::RawStatement& s : statements)
                             if (s.text.trimmed().startsWith("Insert Into userlog") &&
                                 !s.params.isEmpty())
                                 s.params[0].value = "2000000000";
-                    }});
+                    },
+                    "delete from userlog where sno = 2000000000"});
 
     const std::pair<const char*, TMainMenufrm::Dashboard> dashboards[] = {
         {"dashboard sp_StaffLoginByDate", TMainMenufrm::Dashboard::Logins},
@@ -348,15 +370,19 @@ std::vector<Path> paths(Bench& b) {
                         },
                         nothing, closeProgram});
 
-    // The client search as the client screen opens it: the snapshot and the whole list.
+    // The client search as the client screen opens it: the snapshot and the whole list. As
+    // for every path, the window is built before the clock starts; what its opening reads
+    // and shows is timed.
     auto search = std::make_shared<std::unique_ptr<TClientSearch_frm>>();
-    list.push_back({"client search open", openProgram, nothing,
+    list.push_back({"client search open", openProgram,
                     [program, search] {
                         Program& p = program();
                         *search = std::make_unique<TClientSearch_frm>(p.startup.session, p.prompter,
                                                                       &p.startup.mainMenu);
+                    },
+                    [program, search] {
                         (*search)->show();
-                        quiet(p);
+                        quiet(program());
                     },
                     [search] { search->reset(); }, closeProgram});
 
@@ -385,16 +411,18 @@ std::vector<Path> paths(Bench& b) {
     // The client screen opened on a contract row: the record, its lists and all five grids.
     auto info = std::make_shared<std::unique_ptr<TClientInfo_frm>>();
     list.push_back(
-        {"client screen on a preset row", openProgram, nothing,
+        {"client screen on a preset row", openProgram,
          [&b, program, info] {
              Program& p = program();
              *info = std::make_unique<TClientInfo_frm>(p.startup.session, p.prompter,
                                                        &p.startup.mainMenu);
              (*info)->SN1 = b.subject().presetSn;
-             (*info)->show();
-             quiet(p);
          },
-         [&b, info] {
+         [program, info] {
+             (*info)->show();
+             quiet(program());
+         },
+         [info] {
              for (const char* grid : {"DBGrid1", "DBGrid2", "DBGrid3", "DBGrid5"})
                  if ((*info)->findChild<DataGrid*>(QLatin1String(grid))->model()->rowCount() == 0)
                      throw std::runtime_error(std::string("empty grid ") + grid);
@@ -477,12 +505,8 @@ int main(int argc, char** argv) {
         for (const Path& p : list) {
             names.push_back(p.name);
             bench.capture(p);
-            benchmark::RegisterBenchmark(
-                p.name.c_str(), [&bench, &p](benchmark::State& s) { bench.timeProgram(s, p); })
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark((p.name + " raw").c_str(),
-                                         [&bench, &p](benchmark::State& s) { bench.timeRaw(s, p); })
+            benchmark::RegisterBenchmark(p.name.c_str(),
+                                         [&bench, &p](benchmark::State& s) { bench.time(s, p); })
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
         }
