@@ -171,7 +171,9 @@ bool TMasterPw_frm::eventFilter(QObject* watched, QEvent* event) {
 
 void TMasterPw_frm::check() {
     try {
-        m_ok = typepassword(kMasterPassword, m_key).toUpper() == Edit1->text().toUpper();
+        // A master password never set must not let an empty box through.
+        const QString master = typepassword(kMasterPassword, m_key);
+        m_ok = !master.isEmpty() && master.toUpper() == Edit1->text().toUpper();
     } catch (const DbError& e) {
         m_ok = false;
         m_prompter.information(e.message());

@@ -122,17 +122,26 @@ private slots:
     }
 
     void masterPasswordDialog_data() {
+        QTest::addColumn<QString>("master");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("ok");
-        QTest::newRow("as stored") << "KEYMASTER" << true;
-        QTest::newRow("any letter case") << "KeyMaster" << true;
-        QTest::newRow("wrong") << "KEYMASTE" << false;
-        QTest::newRow("empty") << "" << false;
+        QTest::newRow("as stored") << "KEYMASTER"
+                                   << "KEYMASTER" << true;
+        QTest::newRow("any letter case") << "KEYMASTER"
+                                         << "KeyMaster" << true;
+        QTest::newRow("wrong") << "KEYMASTER"
+                               << "KEYMASTE" << false;
+        QTest::newRow("empty") << "KEYMASTER"
+                               << "" << false;
+        QTest::newRow("never set") << ""
+                                   << "" << false;
     }
     void masterPasswordDialog() {
+        QFETCH(QString, master);
         QFETCH(QString, typed);
         QFETCH(bool, ok);
         Fixture f;
+        f.store(QStringLiteral("update config set value=:pw where item='MASTER'"), master);
         TMasterPw_frm dialog(f.prompter, f.key);
         Fixture::show(dialog);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Enter Password"));
