@@ -40,13 +40,14 @@ QString typepassword(const QString& type, quint8 key, const QSqlDatabase& db) {
     return plainpassword(stored.toString(), key);
 }
 
-void savetypepassword(const QString& type, const QString& plain, quint8 key,
+void savetypepassword(const Dialect& d, const QString& type, const QString& plain, quint8 key,
                       const QSqlDatabase& db) {
     const QString cValue = storedpassword(plain.toUpper(), key);
     Transaction t(db);
     SqlQuery q(db);
     if (type == kMasterPassword)
-        q.prepare(QStringLiteral("Update Config set Value=:cValue where item='MASTER'"));
+        q.prepare(QStringLiteral("Update Config set ") + d.identifier(QStringLiteral("Value")) +
+                  QStringLiteral("=:cValue where item='MASTER'"));
     else
         q.prepare(QStringLiteral(
                       "Update password_bank set password=:cValue where particular=:particular"))

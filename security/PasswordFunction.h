@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Db.h"
+#include "Dialect.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,7 +22,7 @@ QStringList passwordtypes(const QSqlDatabase& db = mainDb());
 // The password of a type of passwordtypes(); empty for a name the bank does not hold.
 QString typepassword(const QString& type, quint8 key, const QSqlDatabase& db = mainDb());
 // Stores the password upper-cased, as the master-password check compares it.
-void savetypepassword(const QString& type, const QString& plain, quint8 key,
+void savetypepassword(const Dialect& d, const QString& type, const QString& plain, quint8 key,
                       const QSqlDatabase& db = mainDb());
 
 } // namespace orv

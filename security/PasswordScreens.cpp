@@ -1,5 +1,6 @@
 #include "PasswordScreens.h"
 
+#include "Dialect.h"
 #include "Errors.h"
 #include "Modal.h"
 #include "PasswordFunction.h"
@@ -189,8 +190,9 @@ void TMasterPw_frm::check() {
 
 // --- Change Master Password ---
 
-TMasterPwSetup_frm::TMasterPwSetup_frm(Prompter& prompter, quint8 databaseKey, QWidget* parent)
-    : QDialog(parent), m_prompter(prompter), m_key(databaseKey) {
+TMasterPwSetup_frm::TMasterPwSetup_frm(Session& session, Prompter& prompter, quint8 databaseKey,
+                                       QWidget* parent)
+    : QDialog(parent), m_session(session), m_prompter(prompter), m_key(databaseKey) {
     setObjectName(QStringLiteral("TMasterPwSetup_frm"));
     fixedDialog(*this, QStringLiteral("Change Master Password"));
     cboPassword = new QComboBox(this);
@@ -261,7 +263,7 @@ void TMasterPwSetup_frm::save() {
             m_prompter.warning(QStringLiteral("Check Old Password"));
             return;
         }
-        savetypepassword(type, Edit2->text(), m_key);
+        savetypepassword(Dialect::of(m_session), type, Edit2->text(), m_key);
     } catch (const DbError& e) {
         m_prompter.information(e.message());
         return;

@@ -63,7 +63,8 @@ private:
 class TMasterPwSetup_frm : public QDialog {
     Q_OBJECT
 public:
-    TMasterPwSetup_frm(Prompter& prompter, quint8 databaseKey, QWidget* parent = nullptr);
+    TMasterPwSetup_frm(Session& session, Prompter& prompter, quint8 databaseKey,
+                       QWidget* parent = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,6 +73,7 @@ protected:
 private:
     void save();
 
+    Session& m_session;
     Prompter& m_prompter;
     quint8 m_key;
     QComboBox* cboPassword = nullptr;

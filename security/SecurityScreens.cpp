@@ -14,8 +14,8 @@ void registerSecurityScreens(Startup& startup, Prompter& prompter) {
         execModal(screen);
     });
     startup.mainMenu.setScreen(QStringLiteral("_46"), [&startup, &prompter, menu] {
-        TMasterPwSetup_frm screen(prompter, startup.dm.workstation().settings().databaseKey(),
-                                  menu);
+        TMasterPwSetup_frm screen(startup.session, prompter,
+                                  startup.dm.workstation().settings().databaseKey(), menu);
         execModal(screen);
     });
 }

@@ -201,7 +201,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, kept);
         Fixture f;
-        TMasterPwSetup_frm screen(f.prompter, f.key);
+        TMasterPwSetup_frm screen(f.session, f.prompter, f.key);
         Fixture::show(screen);
         auto* types = screen.findChild<QComboBox*>(QStringLiteral("cboPassword"));
         QCOMPARE(types->currentText(), QStringLiteral("Master Password"));
@@ -225,7 +225,7 @@ private slots:
         Fixture f;
         TChangePw_frm a(f.session, f.prompter, f.key);
         TMasterPw_frm b(f.prompter, f.key);
-        TMasterPwSetup_frm c(f.prompter, f.key);
+        TMasterPwSetup_frm c(f.session, f.prompter, f.key);
         int i = 0;
         for (QDialog* d :
              {static_cast<QDialog*>(&a), static_cast<QDialog*>(&b), static_cast<QDialog*>(&c)}) {
