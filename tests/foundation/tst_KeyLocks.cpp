@@ -91,7 +91,8 @@ private slots:
         QVERIFY(!inTransaction());
         QCOMPARE(nextnumber(Dialect(), "usermenu", "nouseid"), 1);
         SqlQuery q;
-        q.exec("select count(*) from pg_locks where locktype='advisory'");
+        // Only this connection's locks: other tests run beside this one.
+        q.exec("select count(*) from pg_locks where locktype='advisory' and pid=pg_backend_pid()");
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 0);
 
