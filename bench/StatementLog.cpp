@@ -187,10 +187,10 @@ bool succeeded(PGresult* res) {
 } // namespace
 
 std::chrono::nanoseconds Replayer::run(const QList<RawStatement>& statements,
-                                       std::vector<std::chrono::nanoseconds>* each) {
+                                       std::vector<std::chrono::nanoseconds>* each, PGconn* on) {
     using Clock = std::chrono::steady_clock;
     std::chrono::nanoseconds spent{0};
-    std::vector<PGconn*> conns{m_conn};
+    std::vector<PGconn*> conns{on ? on : m_conn};
     std::string failure;
     for (const RawStatement& s : statements) {
         if (s.opens) {

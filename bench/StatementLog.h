@@ -61,9 +61,12 @@ public:
     // Runs the statements once and returns the time spent sending them and waiting for
     // their results (connections opened on the way included). Throws std::runtime_error
     // naming a statement the server refused unexpectedly.
-    // each, when given, gets the time of every statement.
+    // each, when given, gets the time of every statement. on, when given, stands for the
+    // connections that were open before the path began (the program's own, so that both run
+    // in one server process).
     std::chrono::nanoseconds run(const QList<RawStatement>& statements,
-                                 std::vector<std::chrono::nanoseconds>* each = nullptr);
+                                 std::vector<std::chrono::nanoseconds>* each = nullptr,
+                                 PGconn* on = nullptr);
 
 private:
     QByteArray m_conninfo;

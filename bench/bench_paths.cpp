@@ -203,6 +203,17 @@ public:
             show(p);
     }
 
+    // The program's main connection when it is open and idle: the raw statements of a path
+    // that works on an open session run in the same server process as the program's, so that
+    // where the system puts that process counts for both alike.
+    PGconn* programConnection() const {
+        if (!m_program)
+            return nullptr;
+        const QSqlDatabase db = mainDb();
+        PGconn* conn = db.isOpen() ? pgHandle(db) : nullptr;
+        return conn && PQtransactionStatus(conn) == PQTRANS_IDLE ? conn : nullptr;
+    }
+
     void execRaw(const char* sql) {
         PGresult* res = PQexec(m_raw.connection(), sql);
         const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK;
@@ -251,7 +262,7 @@ public:
                 p.after();
                 state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
                 if (raw) {
-                    rawSpent += m_raw.run(*raw);
+                    rawSpent += m_raw.run(*raw, nullptr, programConnection());
                     if (p.undo)
                         execRaw(p.undo);
                 }
