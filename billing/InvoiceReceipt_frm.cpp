@@ -75,11 +75,6 @@ QComboBox* dropDown(QWidget* parent, const char* name) {
     return c;
 }
 
-QString text(const QSqlRecord& r, const char* column) {
-    const QVariant v = r.value(QLatin1String(column));
-    return v.isNull() ? QString() : v.toString();
-}
-
 void selectText(QComboBox* list, const QString& text) {
     list->setCurrentIndex(list->findText(text, Qt::MatchExactly));
 }
@@ -576,16 +571,16 @@ void TInvoiceReceipt_frm::chooseInvoice() {
         return;
     const QSqlRecord r = currentRecord(*DBGrid1, *m_invoices);
     const int p = places();
-    txtinv_no->setText(text(r, "inv_no"));
+    txtinv_no->setText(recordText(r, "inv_no"));
     txtinv_amount->setText(formatamount(Amount::fromSql(r.value(QStringLiteral("due"))), p));
     txtpaided->setText(formatamount(Amount::fromSql(r.value(QStringLiteral("paid"))), p));
-    txtstaff->setText(text(r, "staff"));
-    txtstaff_name->setText(text(r, "empname"));
-    selectText(cbostaff1, text(r, "empname"));
-    selectText(cbofirm, text(r, "shortfirm"));
+    txtstaff->setText(recordText(r, "staff"));
+    txtstaff_name->setText(recordText(r, "empname"));
+    selectText(cbostaff1, recordText(r, "empname"));
+    selectText(cbofirm, recordText(r, "shortfirm"));
     // The ledger lines describe this invoice, wherever the grid's cursor goes afterwards.
-    m_chosenNaration = text(r, "naration");
-    setChosen(text(r, "inv_no"));
+    m_chosenNaration = recordText(r, "naration");
+    setChosen(recordText(r, "inv_no"));
 }
 
 void TInvoiceReceipt_frm::ClientInfo() {

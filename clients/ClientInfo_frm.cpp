@@ -82,24 +82,6 @@ QLabel* caption(QWidget* parent, const QString& text, QWidget* buddy = nullptr) 
     return l;
 }
 
-DataGrid* grid(QWidget* parent, const char* name, Session& session) {
-    auto* g = new DataGrid(parent);
-    g->setObjectName(QLatin1String(name));
-    g->setSession(&session);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->hide();
-    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
-}
-
-QString text(const QSqlRecord& r, const char* column) {
-    const QVariant v = r.value(QLatin1String(column));
-    return v.isNull() ? QString() : v.toString();
-}
-
 } // namespace
 
 TClientInfo_frm::TClientInfo_frm(Session& session, Prompter& prompter, QWidget* parent)
@@ -341,8 +323,8 @@ void TClientInfo_frm::buildScreen() {
     leftBox->addWidget(Panel7);
 
     auto* lower = new QHBoxLayout;
-    DBGrid3 = grid(left, "DBGrid3", m_session);
-    DBGrid4 = grid(left, "DBGrid4", m_session);
+    DBGrid3 = makeGrid(left, "DBGrid3", m_session);
+    DBGrid4 = makeGrid(left, "DBGrid4", m_session);
     lower->addWidget(DBGrid3, 3);
     lower->addWidget(DBGrid4, 2);
     leftBox->addLayout(lower, 1);
@@ -367,7 +349,7 @@ void TClientInfo_frm::buildScreen() {
     dueHead->addStretch(1);
     dueHead->addWidget(shortcut);
     rightBox->addLayout(dueHead);
-    DBGrid1 = grid(right, "DBGrid1", m_session);
+    DBGrid1 = makeGrid(right, "DBGrid1", m_session);
     DBGrid1->horizontalHeader()->setCursor(Qt::PointingHandCursor);
     rightBox->addWidget(DBGrid1, 3);
     auto* groupHead = new QHBoxLayout;
@@ -381,12 +363,12 @@ void TClientInfo_frm::buildScreen() {
     groupHead->addStretch(1);
     groupHead->addWidget(txtgroup_amount);
     rightBox->addLayout(groupHead);
-    DBGrid2 = grid(right, "DBGrid2", m_session);
+    DBGrid2 = makeGrid(right, "DBGrid2", m_session);
     rightBox->addWidget(DBGrid2, 2);
     auto* visitLabel = new QLabel(tr("Visit Support"), right);
     visitLabel->setObjectName(QStringLiteral("lblvisit"));
     rightBox->addWidget(visitLabel);
-    DBGrid5 = grid(right, "DBGrid5", m_session);
+    DBGrid5 = makeGrid(right, "DBGrid5", m_session);
     rightBox->addWidget(DBGrid5, 2);
     body->addWidget(right, 10);
 
@@ -783,21 +765,21 @@ void TClientInfo_frm::loadContractRow(int rowSn) {
             return;
         const QSqlRecord r = q.raw().record();
         q.raw().finish();
-        txtid->setText(text(r, "id"));
+        txtid->setText(recordText(r, "id"));
         sn = r.value(QStringLiteral("sn")).toInt();
         txtsn->setText(QString::number(sn));
-        txtclientname->setText(text(r, "firmname"));
-        txtremarks->setText(text(r, "remarks"));
-        txtregno->setText(text(r, "regno"));
+        txtclientname->setText(recordText(r, "firmname"));
+        txtremarks->setText(recordText(r, "remarks"));
+        txtregno->setText(recordText(r, "regno"));
         txtannualfee->setText(
             formatamount(Amount::fromSql(r.value(QStringLiteral("annualfee"))), places()));
-        selectText(cboStatus, text(r, "status"));
-        selectText(cbofirm, text(r, "shortfirm"));
+        selectText(cboStatus, recordText(r, "status"));
+        selectText(cbofirm, recordText(r, "shortfirm"));
         txtdate->setText(adtobs(r.value(QStringLiteral("ddate")).toDate()));
         // The row's own DDA and account, so that an edit does not carry over the last ones.
-        txtdda->setText(text(r, "dda"));
+        txtdda->setText(recordText(r, "dda"));
         txtac_code->setText(QString::number(r.value(QStringLiteral("ac_code")).toInt()));
-        txtparticular->setText(text(r, "particular"));
+        txtparticular->setText(recordText(r, "particular"));
     } catch (const DbError& e) {
         fail(e);
         return;
@@ -827,33 +809,33 @@ void TClientInfo_frm::clientinfoquery(int clientId) {
         return;
     }
     chkdos2visual->setChecked(r.value(QStringLiteral("dos2visual")).toInt() == 1);
-    selectText(cboClientType, text(r, "clienttype"));
-    txtsupervisor->setText(text(r, "supervisor"));
-    txtaddress->setText(text(r, "address"));
-    txtdistrict->setText(text(r, "district"));
+    selectText(cboClientType, recordText(r, "clienttype"));
+    txtsupervisor->setText(recordText(r, "supervisor"));
+    txtaddress->setText(recordText(r, "address"));
+    txtdistrict->setText(recordText(r, "district"));
     m_disId = r.value(QStringLiteral("dis_id")).toInt();
     txtmilage->setText(formatamount(Amount::fromSql(r.value(QStringLiteral("milage"))), places()));
-    txttel->setText(text(r, "telephone"));
-    txtmobile->setText(text(r, "mobile"));
-    txtemail->setText(text(r, "email"));
-    selectText(cbocategory, text(r, "category"));
+    txttel->setText(recordText(r, "telephone"));
+    txtmobile->setText(recordText(r, "mobile"));
+    txtemail->setText(recordText(r, "email"));
+    selectText(cbocategory, recordText(r, "category"));
     fillList(cboplatform, clientqueries::platformList(), QStringLiteral("sn"),
              QStringLiteral("platform_type"));
-    selectText(cboplatform, text(r, "platform_type"));
+    selectText(cboplatform, recordText(r, "platform_type"));
     loadProgramTypes();
-    selectText(cboProgram_type, text(r, "program_type"));
+    selectText(cboProgram_type, recordText(r, "program_type"));
     loadCompiles();
-    selectText(cboCompile, text(r, "compile_type"));
+    selectText(cboCompile, recordText(r, "compile_type"));
     loadVersions();
-    selectText(cboVersion, text(r, "version_name"));
-    selectText(cbostaff, text(r, "empname"));
-    selectText(cbosector, text(r, "sectorname"));
+    selectText(cboVersion, recordText(r, "version_name"));
+    selectText(cbostaff, recordText(r, "empname"));
+    selectText(cbosector, recordText(r, "sectorname"));
     // The site's own area, also when the row was reached without the search.
     if (!r.isEmpty())
         selectKey(cboarea, r.value(QStringLiteral("area_id")).toInt());
     txtrate->setText(formatamount(Amount::fromSql(r.value(QStringLiteral("prog_rate"))), places()));
     txtgrpid->setText(QString::number(r.value(QStringLiteral("grpid")).toInt()));
-    txtgroupname->setText(text(r, "groupname"));
+    txtgroupname->setText(recordText(r, "groupname"));
     txtgroupname->setReadOnly(txtgrpid->text().toInt() != 0);
 }
 
@@ -935,12 +917,12 @@ void TClientInfo_frm::showMatch() {
     const QSqlRecord r = currentRecord(*DBGrid4, *m_matches);
     if (r.isEmpty())
         return;
-    m_prompter.information(QStringLiteral("Client Name: ") + text(r, "firmname") +
-                           QStringLiteral("\rAddress    : ") + text(r, "address") +
-                           QStringLiteral("\rPAN        : ") + text(r, "regno") +
-                           QStringLiteral("\rTelphone   : ") + text(r, "telephone") +
-                           QStringLiteral("\rMobile     : ") + text(r, "mobile") +
-                           QStringLiteral("\rStatus     : ") + text(r, "status"));
+    m_prompter.information(QStringLiteral("Client Name: ") + recordText(r, "firmname") +
+                           QStringLiteral("\rAddress    : ") + recordText(r, "address") +
+                           QStringLiteral("\rPAN        : ") + recordText(r, "regno") +
+                           QStringLiteral("\rTelphone   : ") + recordText(r, "telephone") +
+                           QStringLiteral("\rMobile     : ") + recordText(r, "mobile") +
+                           QStringLiteral("\rStatus     : ") + recordText(r, "status"));
 }
 
 void TClientInfo_frm::printInvoice() {
@@ -948,7 +930,7 @@ void TClientInfo_frm::printInvoice() {
     if (r.isEmpty() || !invoicePrinter)
         return;
     try {
-        invoicePrinter(text(r, "inv_no"));
+        invoicePrinter(recordText(r, "inv_no"));
     } catch (const std::exception& e) {
         fail(e);
     }

@@ -226,4 +226,24 @@ void sortgridbycolumn(DataGrid& grid, int column, Session& session) {
     session.orderby = direction.left(5);
 }
 
+DataGrid* makeGrid(QWidget* parent, const char* name, Session& session) {
+    auto* g = new DataGrid(parent);
+    g->setObjectName(QLatin1String(name));
+    g->setSession(&session);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // One line a row: names sized to fit rather than wrapped or cut.
+    g->setWordWrap(false);
+    g->verticalHeader()->hide();
+    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
+    g->horizontalHeader()->setStretchLastSection(true);
+    return g;
+}
+
+QString recordText(const QSqlRecord& record, const char* column) {
+    const QVariant v = record.value(QLatin1String(column));
+    return v.isNull() ? QString() : v.toString();
+}
+
 } // namespace orv

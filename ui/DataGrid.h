@@ -6,6 +6,8 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 
+class QSqlRecord;
+
 namespace orv {
 
 struct Session;
@@ -83,5 +85,10 @@ private:
 // orderfield and orderby (" ASC " or " desc", empty when the grid cannot sort) in the
 // session.
 void sortgridbycolumn(DataGrid& grid, int column, Session& session);
+
+// A read-only grid that selects whole rows one at a time, as the screens lay them out.
+DataGrid* makeGrid(QWidget* parent, const char* name, Session& session);
+// A column of a row as text; empty for null.
+QString recordText(const QSqlRecord& record, const char* column);
 
 } // namespace orv

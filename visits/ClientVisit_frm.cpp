@@ -98,24 +98,6 @@ QComboBox* dropDown(QWidget* parent, const char* name, const QStringList& items 
     return c;
 }
 
-DataGrid* grid(QWidget* parent, const char* name, Session& session) {
-    auto* g = new DataGrid(parent);
-    g->setObjectName(QLatin1String(name));
-    g->setSession(&session);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->hide();
-    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
-}
-
-QString text(const QSqlRecord& r, const char* column) {
-    const QVariant v = r.value(QLatin1String(column));
-    return v.isNull() ? QString() : v.toString();
-}
-
 // A stored number as a plain decimal, without grouping.
 QString plainNumber(const QVariant& v, int places) {
     return (Amount::parse(v.toString(), places).value_or(Amount())).toString(places);
@@ -301,9 +283,9 @@ void TClientVisit_frm::buildScreen() {
     left->addStretch();
 
     // The client's invoices and visits, right.
-    DBGrid1 = grid(this, "DBGrid1", m_session);
-    DBGrid5 = grid(this, "DBGrid5", m_session);
-    DBGrid2 = grid(this, "DBGrid2", m_session);
+    DBGrid1 = makeGrid(this, "DBGrid1", m_session);
+    DBGrid5 = makeGrid(this, "DBGrid5", m_session);
+    DBGrid2 = makeGrid(this, "DBGrid2", m_session);
     auto* right = new QVBoxLayout;
     right->addWidget(new QLabel(QStringLiteral("Due"), this));
     right->addWidget(DBGrid1, 1);
@@ -579,7 +561,7 @@ void TClientVisit_frm::printInvoice() {
     if (r.isEmpty() || !invoicePrinter)
         return;
     try {
-        invoicePrinter(text(r, "inv_no"));
+        invoicePrinter(recordText(r, "inv_no"));
     } catch (const std::exception& e) {
         fail(e);
     }
@@ -632,8 +614,8 @@ void TClientVisit_frm::Edit() {
     txtbs_date->setText(adtobs(r.value(QStringLiteral("ddate")).toDate()));
     txtsn->setText(QString::number(r.value(QStringLiteral("sn")).toInt()));
     txtid->setText(QString::number(r.value(QStringLiteral("id")).toInt()));
-    txtservice->setPlainText(text(r, "service"));
-    txtfirmname->setText(text(r, "firmname"));
+    txtservice->setPlainText(recordText(r, "service"));
+    txtfirmname->setText(recordText(r, "firmname"));
     txthrs->setText(plainNumber(r.value(QStringLiteral("hrs")), 2));
     txtamc->setText(plainNumber(r.value(QStringLiteral("amc")), 2));
     txtvisitcharge->setText(plainNumber(r.value(QStringLiteral("visitcharge")), 2));
@@ -643,7 +625,7 @@ void TClientVisit_frm::Edit() {
         chksolved->setChecked(true);
     else
         RadioButton2->setChecked(true);
-    inv_no = text(r, "inv_no");
+    inv_no = recordText(r, "inv_no");
     txtinv_no->setText(inv_no);
 }
 
@@ -742,7 +724,7 @@ void TClientVisit_frm::AttendanceEntry() {
         m_prompter.information(QStringLiteral("Only For Online Visit"));
         return;
     }
-    const QString number = text(r, "inv_no");
+    const QString number = recordText(r, "inv_no");
     Ttime_entry_frm entry(m_prompter, this);
     entry.inv_no = number;
     execModal(entry);

@@ -42,21 +42,6 @@ QLineEdit* lineEdit(QWidget* parent, const char* name) {
     return e;
 }
 
-DataGrid* grid(QWidget* parent, const char* name, Session& session) {
-    auto* g = new DataGrid(parent);
-    g->setObjectName(QLatin1String(name));
-    g->setSession(&session);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // One line a row: names sized to fit rather than wrapped or cut.
-    g->setWordWrap(false);
-    g->verticalHeader()->hide();
-    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
-}
-
 } // namespace
 
 TStaffDailyWorkList_frm::TStaffDailyWorkList_frm(Session& session, Prompter& prompter,
@@ -143,7 +128,7 @@ void TStaffDailyWorkList_frm::buildScreen() {
     left->addLayout(g);
     left->addStretch();
 
-    DBGrid3 = grid(this, "DBGrid3", m_session);
+    DBGrid3 = makeGrid(this, "DBGrid3", m_session);
     auto* right = new QVBoxLayout;
     right->addWidget(new QLabel(QStringLiteral("Due"), this));
     right->addWidget(DBGrid3, 1);
@@ -153,8 +138,8 @@ void TStaffDailyWorkList_frm::buildScreen() {
     top->addLayout(right, 6);
     outer->addLayout(top, 3);
 
-    DBGrid1 = grid(this, "DBGrid1", m_session);
-    DBGrid2 = grid(this, "DBGrid2", m_session);
+    DBGrid1 = makeGrid(this, "DBGrid1", m_session);
+    DBGrid2 = makeGrid(this, "DBGrid2", m_session);
     auto* sheets = new QHBoxLayout;
     sheets->addWidget(DBGrid1, 1);
     sheets->addWidget(DBGrid2, 1);
