@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "BillingFunction.h"
+#include "Blink.h"
 #include "BsDateEdit.h"
 #include "Calendar.h"
 #include "ClientInfo_frm.h"
@@ -92,10 +93,7 @@ TClientInvoice_frm::TClientInvoice_frm(Session& session, Prompter& prompter, QWi
     setObjectName(QStringLiteral("TClientInvoice_frm"));
     setWindowTitle(tr("Client Inoice"));
     buildScreen();
-    m_blink = new QTimer(this);
-    m_blink->setInterval(500);
-    connect(m_blink, &QTimer::timeout, this,
-            [this] { lbl_due->setVisible(!lbl_due->isVisible()); });
+    m_blink = blinktimer(lbl_due, this);
 }
 
 TClientInvoice_frm::~TClientInvoice_frm() = default;

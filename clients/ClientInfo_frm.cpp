@@ -1,6 +1,7 @@
 #include "ClientInfo_frm.h"
 
 #include "Ac_codeSeek_frm.h"
+#include "Blink.h"
 #include "BsDateEdit.h"
 #include "Calendar.h"
 #include "ClientFunction.h"
@@ -101,10 +102,7 @@ TClientInfo_frm::TClientInfo_frm(Session& session, Prompter& prompter, QWidget* 
     } catch (const DbError&) {
     }
 
-    m_blink = new QTimer(this);
-    m_blink->setInterval(500);
-    connect(m_blink, &QTimer::timeout, this,
-            [this] { lbl_due->setVisible(!lbl_due->isVisible()); });
+    m_blink = blinktimer(lbl_due, this);
 }
 
 TClientInfo_frm::~TClientInfo_frm() = default;

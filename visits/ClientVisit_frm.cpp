@@ -1,6 +1,7 @@
 #include "ClientVisit_frm.h"
 
 #include "Amount.h"
+#include "Blink.h"
 #include "BsDateEdit.h"
 #include "Calendar.h"
 #include "ClientSearch_frm.h"
@@ -118,10 +119,7 @@ TClientVisit_frm::TClientVisit_frm(Session& session, DataModule& dm, const Works
     setWindowTitle(QStringLiteral("Client Visit"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     buildScreen();
-    m_blink = new QTimer(this);
-    m_blink->setInterval(500);
-    connect(m_blink, &QTimer::timeout, this,
-            [this] { lbl_due->setVisible(!lbl_due->isVisible()); });
+    m_blink = blinktimer(lbl_due, this);
 }
 
 TClientVisit_frm::~TClientVisit_frm() = default;
