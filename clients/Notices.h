@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Errors.h"
+
 #include "Db.h"
 
 #include <QByteArray>
@@ -30,14 +32,9 @@ namespace orv {
 class Dialect;
 
 // The SMS gateway could not be reached, or did not answer in time.
-class NoticeError : public std::runtime_error {
+class NoticeError : public Error {
 public:
-    explicit NoticeError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    explicit NoticeError(const QString& message) : Error(message) {}
 };
 
 // Queues an e-mail through the database's sp_EmailSend. Callers pass p1 the session's

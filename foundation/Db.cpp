@@ -56,11 +56,7 @@ QVariant SqlQuery::value(const QString& column) const {
 }
 
 void SqlQuery::fail() const {
-    const QSqlError e = m_query.lastError();
-    QString message = e.databaseText().trimmed();
-    if (message.isEmpty())
-        message = e.text().trimmed();
-    throw DbError(message, m_text);
+    throw DbError::fromServer(m_query.lastError(), m_text);
 }
 
 QVariant scalar(const QString& text, const QVariantMap& binds, const QSqlDatabase& db) {
@@ -116,7 +112,7 @@ SqlQuery& preparedQuery(const QString& text, const QSqlDatabase& db) {
     const QSqlDriver* driver = db.driver();
     PGconn* conn = db.isOpen() ? pgHandle(db) : nullptr;
     if (!driver || !conn)
-        throw DbError(QStringLiteral("Not connected"), text);
+        throw DbError::fromServer(QStringLiteral("Not connected"), {}, text, true);
     PreparedCache& c = preparedCache();
     auto it = c.sessions.find(driver);
     if (it == c.sessions.end()) {
@@ -180,9 +176,7 @@ QVariant lookupValue(const QString& text, const QVariantMap& binds, const QSqlDa
 
 Transaction::Transaction(const QSqlDatabase& db) : m_db(db) {
     if (!m_db.transaction()) {
-        const QSqlError e = m_db.lastError();
-        throw DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText(),
-                      QStringLiteral("begin"));
+        throw DbError::fromServer(m_db.lastError(), QStringLiteral("begin"));
     }
     m_open = true;
 }
@@ -203,8 +197,7 @@ void Transaction::commit() {
     if (!m_db.commit()) {
         const QSqlError e = m_db.lastError();
         m_db.rollback();
-        throw DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText(),
-                      QStringLiteral("commit"));
+        throw DbError::fromServer(e, QStringLiteral("commit"));
     }
 }
 
@@ -225,7 +218,7 @@ PGconn* pgHandle(const QSqlDatabase& db) {
 void execScript(const QSqlDatabase& db, const QString& script, const QString& name) {
     PGconn* conn = pgHandle(db);
     if (!conn)
-        throw DbError(QStringLiteral("Not connected"), name);
+        throw DbError::fromServer(QStringLiteral("Not connected"), {}, name, true);
     // Notices such as "already exists, skipping" are expected and not the user's business.
     PQsetNoticeProcessor(
         conn, [](void*, const char*) {}, nullptr);
@@ -274,9 +267,7 @@ QSqlDatabase openConnection(const QString& connectionName, const ConnectionTarge
     db.setPassword(t.password);
     db.setConnectOptions(opts.join(QLatin1Char(' ')));
     if (!db.open()) {
-        const QSqlError e = db.lastError();
-        throw DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText().trimmed(),
-                      QStringLiteral("connect"));
+        throw DbError::fromServer(db.lastError(), QStringLiteral("connect"));
     }
     prepareSession(db);
     return db;

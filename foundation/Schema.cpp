@@ -67,7 +67,7 @@ int Schema::upgrade() {
         try {
             execScript(m_db, QString::fromUtf8(f.readAll()), name);
         } catch (const DbError& e) {
-            throw DbError(QStringLiteral("Schema step %1 failed: %2").arg(name, e.message()), name);
+            throw DbError(QStringLiteral("Schema step %1 failed: %2").arg(name, e.fullText()), name);
         }
         SqlQuery q(m_db);
         q.prepare(QStringLiteral("insert into schema_version (step, name) values (:s, :n)"))

@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orvante-db: %s\n", e.message().toLocal8Bit().constData());
         return 1;
     } catch (const DbError& e) {
-        std::fprintf(stderr, "orvante-db: %s\n", e.message().toLocal8Bit().constData());
+        std::fprintf(stderr, "orvante-db: %s\n", e.fullText().toLocal8Bit().constData());
         return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "orvante-db: %s\n", e.what());

@@ -1,0 +1,80 @@
+#include "ErrorReport.h"
+
+#include "AppSettings.h"
+#include "Errors.h"
+#include "Prompter.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+namespace orv {
+
+QString errorText(const std::exception& e) {
+    if (const auto* err = dynamic_cast<const Error*>(&e))
+        return err->message();
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return QStringLiteral("The computer ran out of memory.");
+    return QStringLiteral("An unexpected error occurred.");
+}
+
+void logError(const std::exception& e, const QString& context) {
+    try {
+        const QString home = AppSettings::workstationHome();
+        QDir().mkpath(home);
+        QFile file(QDir(home).filePath(QStringLiteral("orvante.log")));
+        if (!file.open(QIODevice::Append | QIODevice::Text))
+            return;
+        QTextStream out(&file);
+        out << QDateTime::currentDateTime().toString(Qt::ISODate) << ' ';
+        if (!context.isEmpty())
+            out << context << ": ";
+        out << errorText(e);
+        if (const auto* db = dynamic_cast<const DbError*>(&e)) {
+            if (!db->sqlState().isEmpty())
+                out << " [" << db->sqlState() << ']';
+            if (db->detail() != db->message())
+                out << " server: " << db->detail();
+            if (!db->statement().isEmpty())
+                out << " statement: " << QString(db->statement()).simplified();
+        } else if (const auto* err = dynamic_cast<const Error*>(&e)) {
+            if (err->detail() != err->message() && !err->detail().isEmpty())
+                out << " detail: " << err->detail();
+        } else {
+            out << " what: " << QString::fromLocal8Bit(e.what());
+        }
+        out << '\n';
+    } catch (...) {
+    }
+}
+
+QString outcomeText(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::NoWrite:
+        return {};
+    case Outcome::NothingSaved:
+        return QStringLiteral("Nothing was saved.");
+    case Outcome::Saved:
+        return QStringLiteral("The entry was saved.");
+    case Outcome::Unknown:
+        return QStringLiteral(
+            "Whether it was saved could not be found out: look it up before entering it again.");
+    }
+    return {};
+}
+
+void showError(Prompter& prompter, const std::exception& e, Outcome outcome,
+               const QString& whatFailed) {
+    logError(e, whatFailed);
+    QStringList lines;
+    if (!whatFailed.isEmpty())
+        lines << whatFailed;
+    lines << errorText(e);
+    const QString saved = outcomeText(outcome);
+    if (!saved.isEmpty())
+        lines << saved;
+    prompter.information(lines.join(QLatin1Char('\r')));
+}
+
+} // namespace orv

@@ -1,0 +1,49 @@
+#include "Posting.h"
+
+#include "Db.h"
+
+#include <QSqlError>
+
+namespace orv {
+
+void checkText(Refusals& refusals, const QString& field, const QString& caption,
+               const QString& text, int maxLength) {
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control && c != QLatin1Char('\t')) {
+            refusals.append({field, caption + QStringLiteral(": remove the control character "
+                                                             "(it cannot be stored).")});
+            return;
+        }
+    if (maxLength > 0 && text.size() > maxLength)
+        refusals.append(
+            {field, caption + QStringLiteral(": at most %1 characters.").arg(maxLength)});
+}
+
+QSqlDatabase freshConnection(const QSqlDatabase& db, const QString& name) {
+    if (QSqlDatabase::contains(name))
+        QSqlDatabase::removeDatabase(name);
+    QSqlDatabase fresh = QSqlDatabase::cloneDatabase(db, name);
+    if (!fresh.open())
+        throw DbError::fromServer(fresh.lastError(), QStringLiteral("connect"));
+    prepareSession(fresh);
+    return fresh;
+}
+
+bool reconnect(QSqlDatabase& db) {
+    try {
+        SqlQuery(db).exec(QStringLiteral("select 1"));
+        return true;
+    } catch (const DbError&) {
+    }
+    db.close();
+    if (!db.open())
+        return false;
+    try {
+        prepareSession(db);
+    } catch (const DbError&) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace orv

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Errors.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+
+// What every posting class shares: a document value is checked by validate(), which returns
+// each refusal with its message, and written by post() in one transaction on the connection
+// it is given.
+namespace orv {
+
+enum class EditMode { Insert, Edit };
+
+struct Refusal {
+    QString field; // control name of the field to correct; empty when none fits
+    QString message;
+};
+using Refusals = QList<Refusal>;
+
+// A refusal found inside the transaction, under the locks (a number taken meanwhile, an
+// invoice paid by another workstation): nothing was written.
+class PostingRefused : public Error {
+public:
+    explicit PostingRefused(const Refusal& refusal) : Error(refusal.message), m_refusal(refusal) {}
+    const Refusal& refusal() const { return m_refusal; }
+
+private:
+    Refusal m_refusal;
+};
+
+// A text the database cannot keep (a NUL or other control character) or longer than its
+// column: the refusal names the field by its caption.
+void checkText(Refusals& refusals, const QString& field, const QString& caption,
+               const QString& text, int maxLength = 0);
+
+// The steps of a post, for tests that break the connection between them.
+enum class PostStep { Numbered, DocumentWritten, InvoiceUpdated, LedgerWritten, Committing };
+using StepHook = std::function<void(PostStep)>;
+
+// A second connection to the same database as db, opened now (a lost commit answer is looked
+// up on it). Throws DbError.
+QSqlDatabase freshConnection(const QSqlDatabase& db, const QString& name);
+// Opens db again when its connection went away; true when it is usable.
+bool reconnect(QSqlDatabase& db);
+
+} // namespace orv

@@ -1,0 +1,228 @@
+#include "Fields.h"
+
+#include "Errors.h"
+#include "Prompter.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QTimer>
+
+namespace orv {
+
+QLineEdit* textField(QWidget* parent, const char* name, int maxLength, bool readOnly) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    e->setReadOnly(readOnly);
+    return e;
+}
+
+// ---------------------------------------------------------------------------------------
+// AmountField
+
+Amount AmountField::columnLimit() {
+    return Amount::fromUnits(Q_INT64_C(99999999999900)); // 9,999,999,999.99
+}
+
+AmountField::AmountField(QWidget* parent, const char* name, const QString& caption, bool readOnly)
+    : QLineEdit(parent), m_caption(caption), m_limit(columnLimit()) {
+    setObjectName(QLatin1String(name));
+    setReadOnly(readOnly);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    connect(this, &QLineEdit::textChanged, this, &AmountField::checkText);
+}
+
+void AmountField::setPlaces(int places) {
+    m_places = qBound(0, places, Amount::kMaxPlaces);
+}
+
+bool AmountField::acceptable(const QString& text) const {
+    static const QRegularExpression shape(
+        QStringLiteral("^\\s*(\\d{1,3}(,\\d{3})+|\\d*)(\\.(\\d*))?\\s*$"));
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return true;
+    const QRegularExpressionMatch m = shape.match(t);
+    if (!m.hasMatch())
+        return false;
+    if (m.captured(4).size() > m_places)
+        return false;
+    QString plain = t;
+    plain.remove(QLatin1Char(','));
+    if (plain == QLatin1String("."))
+        return true;
+    // More digits than an amount holds are refused before they could overflow.
+    if (m.captured(1).remove(QLatin1Char(',')).size() > 15)
+        return false;
+    const std::optional<Amount> value = Amount::parse(plain, Amount::kMaxPlaces);
+    return value && *value >= Amount() && *value <= m_limit;
+}
+
+QString AmountField::refusal() const {
+    return QStringLiteral("%1: enter an amount of 0 or more, at most %2.")
+        .arg(m_caption, m_limit.toGroupedString(m_places));
+}
+
+void AmountField::checkText(const QString& text) {
+    if (m_reverting)
+        return;
+    if (acceptable(text)) {
+        m_good = text;
+        return;
+    }
+    m_reverting = true;
+    {
+        const QSignalBlocker block(this);
+        setText(m_good);
+    }
+    m_reverting = false;
+    emit refused(refusal());
+}
+
+Amount AmountField::amount() const {
+    QString plain = text().trimmed();
+    plain.remove(QLatin1Char(','));
+    if (plain.isEmpty() || plain == QLatin1String("."))
+        return Amount();
+    return Amount::parse(plain, m_places).value_or(Amount());
+}
+
+void AmountField::setAmount(const Amount& value) {
+    setText(formatamount(value, m_places));
+}
+
+void AmountField::keyPressEvent(QKeyEvent* event) {
+    // Letters, signs and blanks never make an amount: dropped without a word, as a till does.
+    const QString t = event->text();
+    if (t.size() == 1 && t.at(0).isPrint() && !t.at(0).isDigit() && t.at(0) != QLatin1Char('.') &&
+        t.at(0) != QLatin1Char(',') && !(event->modifiers() & Qt::ControlModifier)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void AmountField::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    const Qt::FocusReason r = event->reason();
+    if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
+        QTimer::singleShot(0, this, [this] { selectAll(); });
+}
+
+void AmountField::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    const Qt::FocusReason r = event->reason();
+    if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason)
+        return;
+    if (!isReadOnly())
+        setAmount(amount());
+    emit left();
+}
+
+void reportRefusals(QWidget* screen, Prompter& prompter) {
+    for (AmountField* f : screen->findChildren<AmountField*>())
+        QObject::connect(f, &AmountField::refused, screen,
+                         [&prompter](const QString& message) { prompter.warning(message); });
+}
+
+// ---------------------------------------------------------------------------------------
+// KeyedList
+
+namespace {
+constexpr int kKeyRole = Qt::UserRole;
+constexpr int kExtraRole = Qt::UserRole + 1;
+} // namespace
+
+KeyedList::KeyedList(QWidget* parent, const char* name, const QString& caption)
+    : QComboBox(parent), m_caption(caption) {
+    setObjectName(QLatin1String(name));
+    setMinimumContentsLength(12);
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setPlaceholderText(QStringLiteral("(none chosen)"));
+}
+
+void KeyedList::addEntry(const QString& text, int key, const QVariant& extra) {
+    addItem(text, key);
+    setItemData(count() - 1, extra, kExtraRole);
+}
+
+void KeyedList::fill(const QString& statement, const QString& keyColumn, const QString& textColumn,
+                     const QString& extraColumn, const QSqlDatabase& db) {
+    const QSignalBlocker block(this);
+    clear();
+    SqlQuery q(db);
+    q.exec(statement);
+    while (q.next())
+        addEntry(q.value(textColumn).toString(), q.value(keyColumn).toInt(),
+                 extraColumn.isEmpty() ? QVariant() : q.value(extraColumn));
+    setCurrentIndex(count() > 0 ? 0 : -1);
+}
+
+int KeyedList::key() const {
+    return currentIndex() >= 0 ? currentData(kKeyRole).toInt() : 0;
+}
+
+QVariant KeyedList::extra() const {
+    return currentIndex() >= 0 ? currentData(kExtraRole) : QVariant();
+}
+
+bool KeyedList::selectText(const QString& text) {
+    setCurrentIndex(findText(text, Qt::MatchExactly));
+    return currentIndex() >= 0;
+}
+
+bool KeyedList::selectKey(int key) {
+    setCurrentIndex(findData(key, kKeyRole));
+    return currentIndex() >= 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// EnterChain
+
+void EnterChain::watch(QWidget* w) {
+    w->removeEventFilter(this);
+    w->installEventFilter(this);
+}
+
+EnterChain& EnterChain::link(QWidget* from, QWidget* to) {
+    return link(from, [to] { to->setFocus(Qt::TabFocusReason); });
+}
+
+EnterChain& EnterChain::link(QWidget* from, std::function<void()> action) {
+    m_enter[from] = std::move(action);
+    watch(from);
+    return *this;
+}
+
+EnterChain& EnterChain::onEntered(QWidget* field, std::function<void()> action) {
+    m_entered[field] = std::move(action);
+    watch(field);
+    return *this;
+}
+
+bool EnterChain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(event)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            const auto it = m_enter.constFind(watched);
+            if (it != m_enter.constEnd()) {
+                (*it)();
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
+        const auto it = m_entered.constFind(watched);
+        if (it != m_entered.constEnd() && r != Qt::ActiveWindowFocusReason &&
+            r != Qt::PopupFocusReason) {
+            const std::function<void()> action = *it;
+            action();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace orv
