@@ -105,28 +105,6 @@ void cashreceiptsave(const QString& mode, const CashReceiptRow& row, const QSqlD
         .exec();
 }
 
-bool raiseinvoicepaid(const QString& invNo, const Amount& amount, const QSqlDatabase& db) {
-    // The condition is evaluated again on the locked row when another receipt of the same
-    // invoice committed meanwhile.
-    SqlQuery q(db);
-    q.prepare(QStringLiteral("update invoice set paid=paid+:amount where inv_no=:inv_no and "
-                             "amount-paid>=:amount"))
-        .bind(QStringLiteral(":amount"), amount.toSql())
-        .bind(QStringLiteral(":inv_no"), invNo)
-        .exec();
-    return q.numRowsAffected() == 1;
-}
-
-std::optional<Amount> invoicedue(const QString& invNo, const QSqlDatabase& db) {
-    SqlQuery q(db);
-    q.prepare(QStringLiteral("select amount-paid as due from invoice where inv_no=:inv_no"))
-        .bind(QStringLiteral(":inv_no"), invNo)
-        .exec();
-    if (!q.next())
-        return std::nullopt;
-    return Amount::fromSql(q.value(0));
-}
-
 void clientmobilesave(int id, const QString& mobile, const QSqlDatabase& db) {
     SqlQuery(db)
         .prepare(QStringLiteral("update clientinfo set mobile=:mobile where id=:id"))
@@ -231,17 +209,20 @@ QString unpaidInvoices(int sn) {
 }
 
 QString clientInvoices(int id) {
-    return QStringLiteral(" select a.*, b.empname, C.bs_date, \n"
-                          " d.firmname as clientname, e.address, a.amount-a.paid as due, "
-                          "f.discount, f.r_date \n"
-                          " from invoice a \n"
-                          " left join emplist b on a.staff=b.id \n"
-                          " LEFT JOIN CALENDAR C ON A.DDATE=C.AD_DATE \n"
-                          " left join client d on a.sn=d.sn \n"
-                          " left join clientinfo e on d.id=e.id \n"
-                          " left join (select max(b.bs_date) as r_date, inv_no, sum(discount) as "
-                          "discount from cashreceipt a left join calendar b on a.ddate=b.ad_date "
-                          "group by inv_no ) f on a.inv_no=f.inv_no  \n"
+    return QStringLiteral(
+               " select a.*, b.empname, C.bs_date, \n"
+               " d.firmname as clientname, e.address, a.amount-a.paid as due, "
+               "f.discount, f.r_date \n"
+               " from invoice a \n"
+               " left join emplist b on a.staff=b.id \n"
+               " LEFT JOIN CALENDAR C ON A.DDATE=C.AD_DATE \n"
+               " left join client d on a.sn=d.sn \n"
+               " left join clientinfo e on d.id=e.id \n"
+               " left join (select max(b.bs_date) as r_date, inv_no, sum(discount) as "
+               "discount from cashreceipt a left join calendar b on a.ddate=b.ad_date ") +
+           // Only this client's receipts: the others would all be read and dropped by the join.
+           QStringLiteral("where a.inv_no in (select inv_no from invoice where id=") + num(id) +
+           QStringLiteral(") group by inv_no ) f on a.inv_no=f.inv_no  \n"
                           " where a.id=") +
            num(id) + QStringLiteral(" \n order by a.ddate desc, a.inv_no desc ");
 }

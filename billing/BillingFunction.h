@@ -67,13 +67,6 @@ void invoicesave(const QString& mode, const InvoiceRow& row, const QSqlDatabase&
 void cashreceiptsave(const QString& mode, const CashReceiptRow& row,
                      const QSqlDatabase& db = mainDb());
 
-// Raises the invoice's paid by amount. False, and nothing changed, when the invoice is not
-// there or amount is more than it still lacks; the row stays locked to the transaction, so
-// two receipts of one invoice cannot together pass its amount.
-bool raiseinvoicepaid(const QString& invNo, const Amount& amount,
-                      const QSqlDatabase& db = mainDb());
-// What the invoice still lacks (amount - paid); empty when there is no such invoice.
-std::optional<Amount> invoicedue(const QString& invNo, const QSqlDatabase& db = mainDb());
 // The site's mobile number, as typed.
 void clientmobilesave(int id, const QString& mobile, const QSqlDatabase& db = mainDb());
 

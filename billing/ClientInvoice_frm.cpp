@@ -11,12 +11,15 @@
 #include "DataAccess.h"
 #include "DataGrid.h"
 #include "Dialect.h"
+#include "ErrorReport.h"
 #include "Errors.h"
+#include "Fields.h"
 #include "FiscalYears.h"
+#include "InvoicePosting.h"
 #include "LookupDialog.h"
 #include "Modal.h"
 #include "Notices.h"
-#include "NumberEdit.h"
+#include "PostOutcome.h"
 #include "Prompter.h"
 #include "Session.h"
 #include "StyledQueryModel.h"
@@ -48,42 +51,12 @@ namespace orv {
 
 namespace {
 
-const QString kInsert = QStringLiteral("Insert");
 const QString kAnnual = QStringLiteral("ANNUAL SERVICE");
-constexpr int kSalesTypeRole = Qt::UserRole + 1;
-
-QLineEdit* lineEdit(QWidget* parent, const char* name, int maxLength = 0, bool readOnly = false) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    e->setReadOnly(readOnly);
-    return e;
-}
-
-QLineEdit* amountEdit(QWidget* parent, const char* name) {
-    QLineEdit* e = lineEdit(parent, name);
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    installkeyfilter(e, QStringLiteral("Double"), QStringLiteral("NO"));
-    return e;
-}
-
-QComboBox* dropDown(QWidget* parent, const char* name) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setMinimumContentsLength(14);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    return c;
-}
 
 BsDateEdit* dateEdit(QWidget* parent, const char* name) {
     auto* e = new BsDateEdit(parent);
     e->setObjectName(QLatin1String(name));
     return e;
-}
-
-void selectText(QComboBox* list, const QString& text) {
-    list->setCurrentIndex(list->findText(text, Qt::MatchExactly));
 }
 
 } // namespace
@@ -93,7 +66,7 @@ TClientInvoice_frm::TClientInvoice_frm(Session& session, Prompter& prompter, QWi
     setObjectName(QStringLiteral("TClientInvoice_frm"));
     setWindowTitle(tr("Client Inoice"));
     buildScreen();
-    m_blink = blinktimer(lbl_due, this);
+    m_blink = blinktimer(dueLabel, this);
 }
 
 TClientInvoice_frm::~TClientInvoice_frm() = default;
@@ -111,144 +84,148 @@ void TClientInvoice_frm::buildScreen() {
     auto* upper = new QGroupBox(this);
     auto* g = new QGridLayout(upper);
     g->setVerticalSpacing(4);
-    txtinv_no = lineEdit(upper, "txtinv_no", 0, true);
-    txtinv_no->setFocusPolicy(Qt::ClickFocus);
-    txtdate = dateEdit(upper, "txtdate");
-    txtdate->setReadOnly(true);
-    txtdate->setFocusPolicy(Qt::ClickFocus);
-    txtid = lineEdit(upper, "txtid", 0, true);
-    txtid->setMaximumWidth(80);
-    txtsn = lineEdit(upper, "txtsn", 0, true);
-    txtsn->setMaximumWidth(80);
-    txtfirmname = lineEdit(upper, "txtfirmname", 0, true);
-    txtaddress = lineEdit(upper, "txtaddress", 0, true);
-    txtmobileno = lineEdit(upper, "txtmobileno", 10, true);
-    cbofirm = dropDown(upper, "cbofirm");
-    cbotype = dropDown(upper, "cbotype");
-    txtnaration = lineEdit(upper, "txtnaration", 100);
-    txtperiod = lineEdit(upper, "txtperiod");
-    txtamount = amountEdit(upper, "txtamount");
-    cbostaff = dropDown(upper, "cbostaff");
-    txtremarks = lineEdit(upper, "txtremarks", 50);
-    lbl_due = new QLabel(QStringLiteral("Due: "), upper);
-    lbl_due->setObjectName(QStringLiteral("lbl_due"));
+    invoiceNoField = textField(upper, "txtinv_no", 0, true);
+    invoiceNoField->setFocusPolicy(Qt::ClickFocus);
+    billDateField = dateEdit(upper, "txtdate");
+    billDateField->setReadOnly(true);
+    billDateField->setFocusPolicy(Qt::ClickFocus);
+    clientIdField = textField(upper, "txtid", 0, true);
+    clientIdField->setMaximumWidth(80);
+    contractRowField = textField(upper, "txtsn", 0, true);
+    contractRowField->setMaximumWidth(80);
+    clientNameField = textField(upper, "txtfirmname", 0, true);
+    addressField = textField(upper, "txtaddress", 0, true);
+    mobileField = textField(upper, "txtmobileno", 10, true);
+    firmList = new KeyedList(upper, "cbofirm", tr("Bill From"));
+    typeList = new KeyedList(upper, "cbotype", tr("Type"));
+    narrationField = textField(upper, "txtnaration", 100);
+    periodField = textField(upper, "txtperiod");
+    amountField = new AmountField(upper, "txtamount", tr("Amount"));
+    staffList = new KeyedList(upper, "cbostaff", tr("Staff"));
+    remarksField = textField(upper, "txtremarks", 50);
+    dueLabel = new QLabel(QStringLiteral("Due: "), upper);
+    dueLabel->setObjectName(QStringLiteral("lbl_due"));
     {
-        QFont f = lbl_due->font();
+        QFont f = dueLabel->font();
         f.setBold(true);
         f.setPointSizeF(f.pointSizeF() + 2);
-        lbl_due->setFont(f);
-        lbl_due->setStyleSheet(QStringLiteral("color: #c00000;"));
+        dueLabel->setFont(f);
+        dueLabel->setStyleSheet(QStringLiteral("color: #c00000;"));
         // It blinks: the layout keeps its place while it is off.
-        QSizePolicy keep = lbl_due->sizePolicy();
+        QSizePolicy keep = dueLabel->sizePolicy();
         keep.setRetainSizeWhenHidden(true);
-        lbl_due->setSizePolicy(keep);
+        dueLabel->setSizePolicy(keep);
     }
-    chkreceived = new QCheckBox(tr("Payment"), upper);
-    chkreceived->setObjectName(QStringLiteral("chkreceived"));
+    paymentBox = new QCheckBox(tr("Payment"), upper);
+    paymentBox->setObjectName(QStringLiteral("chkreceived"));
 
     int row = 0;
     g->addWidget(new QLabel(tr("Invoice No."), upper), row, 0);
-    g->addWidget(txtinv_no, row, 1);
+    g->addWidget(invoiceNoField, row, 1);
     g->addWidget(new QLabel(tr("Date"), upper), row, 2);
-    g->addWidget(txtdate, row, 3);
+    g->addWidget(billDateField, row, 3);
     ++row;
     g->addWidget(new QLabel(tr("Type"), upper), row, 0);
-    g->addWidget(cbotype, row, 1);
+    g->addWidget(typeList, row, 1);
     g->addWidget(new QLabel(tr("Bill From"), upper), row, 2);
-    g->addWidget(cbofirm, row, 3);
+    g->addWidget(firmList, row, 3);
     ++row;
     g->addWidget(new QLabel(tr("Firmname"), upper), row, 0);
     {
         auto* h = new QHBoxLayout;
-        h->addWidget(txtid);
-        h->addWidget(txtsn);
-        h->addWidget(txtfirmname, 1);
+        h->addWidget(clientIdField);
+        h->addWidget(contractRowField);
+        h->addWidget(clientNameField, 1);
         g->addLayout(h, row, 1, 1, 3);
     }
     ++row;
     g->addWidget(new QLabel(tr("Address"), upper), row, 0);
-    g->addWidget(txtaddress, row, 1, 1, 3);
+    g->addWidget(addressField, row, 1, 1, 3);
     ++row;
     g->addWidget(new QLabel(tr("Mobile No."), upper), row, 0);
-    g->addWidget(txtmobileno, row, 1);
-    g->addWidget(lbl_due, row, 2, 1, 2);
+    g->addWidget(mobileField, row, 1);
+    g->addWidget(dueLabel, row, 2, 1, 2);
     ++row;
     g->addWidget(new QLabel(tr("Naration"), upper), row, 0);
-    g->addWidget(txtnaration, row, 1, 1, 3);
+    g->addWidget(narrationField, row, 1, 1, 3);
     ++row;
     g->addWidget(new QLabel(tr("Period"), upper), row, 0);
-    g->addWidget(txtperiod, row, 1, 1, 3);
+    g->addWidget(periodField, row, 1, 1, 3);
     ++row;
     g->addWidget(new QLabel(tr("Amount"), upper), row, 0);
-    g->addWidget(txtamount, row, 1);
+    g->addWidget(amountField, row, 1);
     g->addWidget(new QLabel(tr("Staff"), upper), row, 2);
-    g->addWidget(cbostaff, row, 3);
+    g->addWidget(staffList, row, 3);
     ++row;
     g->addWidget(new QLabel(tr("Remarks"), upper), row, 0);
-    g->addWidget(txtremarks, row, 1, 1, 3);
+    g->addWidget(remarksField, row, 1, 1, 3);
     ++row;
-    g->addWidget(chkreceived, row, 1);
+    g->addWidget(paymentBox, row, 1);
+    savedLabel = new QLabel(upper);
+    savedLabel->setObjectName(QStringLiteral("lbl_saved"));
+    savedLabel->setStyleSheet(QStringLiteral("color: #006000; font-weight: bold;"));
+    g->addWidget(savedLabel, row, 2, 1, 2);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
 
-    GroupBox2 = new QGroupBox(this);
-    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    auto* p = new QGridLayout(GroupBox2);
+    paymentGroup = new QGroupBox(this);
+    paymentGroup->setObjectName(QStringLiteral("GroupBox2"));
+    auto* p = new QGridLayout(paymentGroup);
     p->setVerticalSpacing(4);
-    txtr_amount = amountEdit(GroupBox2, "txtr_amount");
-    chkCash = new QRadioButton(tr("Cash"), GroupBox2);
-    chkCash->setObjectName(QStringLiteral("chkCash"));
-    chkCash->setChecked(true);
-    chkCheque = new QRadioButton(tr("Cheque"), GroupBox2);
-    chkCheque->setObjectName(QStringLiteral("chkCheque"));
-    txtbankname = lineEdit(GroupBox2, "txtbankname", 50, true);
-    txtchequeno = lineEdit(GroupBox2, "txtchequeno", 50, true);
-    txtcheque_date = dateEdit(GroupBox2, "txtcheque_date");
-    txtcheque_date->setReadOnly(true);
-    cbobank = dropDown(GroupBox2, "cbobank");
-    txtdeposit_date = dateEdit(GroupBox2, "txtdeposit_date");
-    txttds = amountEdit(GroupBox2, "txttds");
-    txtdocno = lineEdit(GroupBox2, "txtdocno", 11, true);
+    receivedField = new AmountField(paymentGroup, "txtr_amount", tr("Received Amount"));
+    cashButton = new QRadioButton(tr("Cash"), paymentGroup);
+    cashButton->setObjectName(QStringLiteral("chkCash"));
+    cashButton->setChecked(true);
+    chequeButton = new QRadioButton(tr("Cheque"), paymentGroup);
+    chequeButton->setObjectName(QStringLiteral("chkCheque"));
+    bankNameField = textField(paymentGroup, "txtbankname", 50, true);
+    chequeNoField = textField(paymentGroup, "txtchequeno", 50, true);
+    chequeDateField = dateEdit(paymentGroup, "txtcheque_date");
+    chequeDateField->setReadOnly(true);
+    depositAccountList = new KeyedList(paymentGroup, "cbobank", tr("Deposit To"));
+    depositDateField = dateEdit(paymentGroup, "txtdeposit_date");
+    tdsField = new AmountField(paymentGroup, "txttds", tr("TDS"));
+    documentNoField = textField(paymentGroup, "txtdocno", 11, true);
     // One column of captions and fields, row for row beside the invoice's.
     const auto field = [&](int at, const QString& caption, QWidget* w) {
         if (!caption.isEmpty())
-            p->addWidget(new QLabel(caption, GroupBox2), at, 0);
+            p->addWidget(new QLabel(caption, paymentGroup), at, 0);
         p->addWidget(w, at, 1);
     };
     {
-        auto* modeRow = new QWidget(GroupBox2);
+        auto* modeRow = new QWidget(paymentGroup);
         auto* h = new QHBoxLayout(modeRow);
         h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(chkCash);
-        h->addWidget(chkCheque);
+        h->addWidget(cashButton);
+        h->addWidget(chequeButton);
         h->addStretch(1);
-        field(0, tr("Amount"), txtr_amount);
+        field(0, tr("Amount"), receivedField);
         field(1, QString(), modeRow);
     }
-    field(2, tr("Bank Name"), txtbankname);
-    field(3, tr("Cheque No"), txtchequeno);
-    field(4, tr("Cheque Date"), txtcheque_date);
-    field(5, tr("Deposit To"), cbobank);
-    field(6, tr("Deposit Date"), txtdeposit_date);
-    field(7, tr("TDS"), txttds);
-    field(8, QString(), txtdocno);
+    field(2, tr("Bank Name"), bankNameField);
+    field(3, tr("Cheque No"), chequeNoField);
+    field(4, tr("Cheque Date"), chequeDateField);
+    field(5, tr("Deposit To"), depositAccountList);
+    field(6, tr("Deposit Date"), depositDateField);
+    field(7, tr("TDS"), tdsField);
+    field(8, QString(), documentNoField);
     p->setColumnStretch(1, 1);
     p->setRowStretch(9, 1);
-    GroupBox2->hide();
+    paymentGroup->hide();
 
     auto* top = new QHBoxLayout;
     top->addWidget(upper, 2);
-    top->addWidget(GroupBox2, 1);
+    top->addWidget(paymentGroup, 1);
     outer->addLayout(top);
 
-    DBGrid1 = new DataGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setSession(&m_session);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    invoicesGrid = new DataGrid(this);
+    invoicesGrid->setObjectName(QStringLiteral("DBGrid1"));
+    invoicesGrid->setSession(&m_session);
+    invoicesGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    invoicesGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    invoicesGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    invoicesGrid->verticalHeader()->hide();
+    invoicesGrid->horizontalHeader()->setStretchLastSection(true);
     m_invoices = new StyledQueryModel(this);
     m_invoices->setAmountFields({QStringLiteral("amount"), QStringLiteral("discount"),
                                  QStringLiteral("paid"), QStringLiteral("due")});
@@ -258,35 +235,34 @@ void TClientInvoice_frm::buildScreen() {
             s.background = QColor(255, 128, 0);
         return s;
     });
-    DBGrid1->setSourceModel(m_invoices);
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { printInvoice(); });
-    outer->addWidget(DBGrid1, 1);
+    invoicesGrid->setSourceModel(m_invoices);
+    connect(invoicesGrid, &QAbstractItemView::doubleClicked, this, [this] { printInvoice(); });
+    outer->addWidget(invoicesGrid, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    btnpost = new QPushButton(tr("&Post"), this);
-    btnpost->setObjectName(QStringLiteral("btnpost"));
-    btnclose = new QPushButton(tr("&Close"), this);
-    btnclose->setObjectName(QStringLiteral("btnclose"));
-    btnclose->setAutoDefault(false);
-    buttons->addWidget(btnpost);
-    buttons->addWidget(btnclose);
+    postButton = new QPushButton(tr("&Post"), this);
+    postButton->setObjectName(QStringLiteral("btnpost"));
+    closeButton = new QPushButton(tr("&Close"), this);
+    closeButton->setObjectName(QStringLiteral("btnclose"));
+    closeButton->setAutoDefault(false);
+    buttons->addWidget(postButton);
+    buttons->addWidget(closeButton);
     outer->addLayout(buttons);
-    connect(btnpost, &QPushButton::clicked, this, [this] { Post(); });
-    connect(btnclose, &QPushButton::clicked, this, [this] { reject(); });
+    connect(postButton, &QPushButton::clicked, this, [this] { Post(); });
+    connect(closeButton, &QPushButton::clicked, this, [this] { reject(); });
 
-    connect(chkreceived, &QCheckBox::clicked, this, [this] { paymentClicked(); });
-    connect(chkCheque, &QRadioButton::toggled, this, [this] { chequeToggled(); });
-    connect(cbotype, &QComboBox::activated, this, [this] {
+    connect(paymentBox, &QCheckBox::clicked, this, [this] { paymentClicked(); });
+    connect(chequeButton, &QRadioButton::toggled, this, [this] { chequeToggled(); });
+    connect(typeList, &QComboBox::activated, this, [this] {
         provisionalNumber(true);
         narrationRule();
     });
-    connect(cbofirm, &QComboBox::activated, this, [this] { provisionalNumber(false); });
+    connect(firmList, &QComboBox::activated, this, [this] { provisionalNumber(false); });
 
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             txtid, txtnaration, txtperiod, txtamount, cbostaff, txtremarks, cbotype, cbofirm,
-             txtr_amount, txtdeposit_date, cbobank, txttds})
-        w->installEventFilter(this);
+    for (AmountField* f : {amountField, receivedField, tdsField})
+        f->setPlaces(places());
+    reportRefusals(this, m_prompter);
     chainEnter();
     resize(1000, 640);
 }
@@ -317,55 +293,18 @@ void TClientInvoice_frm::buildMenu(QWidget* barWidget) {
 }
 
 void TClientInvoice_frm::chainEnter() {
-    const auto to = [](QWidget* w) { return [w] { w->setFocus(); }; };
-    m_enter[txtnaration] = to(txtperiod);
-    m_enter[txtperiod] = to(txtamount);
-    m_enter[txtamount] = to(cbostaff);
-    m_enter[cbostaff] = to(txtremarks);
-    m_enter[txtremarks] = to(btnpost);
-    m_enter[cbotype] = to(txtid);
-    m_enter[cbofirm] = to(txtaddress);
-    m_enter[txtr_amount] = to(txtdeposit_date);
-    m_enter[txtdeposit_date] = to(cbobank);
-    m_enter[cbobank] = to(txtremarks);
-}
-
-bool TClientInvoice_frm::eventFilter(QObject* watched, QEvent* event) {
-    const bool amountField = watched == txtamount || watched == txtr_amount || watched == txttds;
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        const int k = static_cast<QKeyEvent*>(event)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            const auto it = m_enter.constFind(watched);
-            if (it != m_enter.constEnd()) {
-                (*it)();
-                return true;
-            }
-        }
-        break;
-    }
-    case QEvent::FocusIn: {
-        // A window coming back (after a dialog) gives the focus back without the user.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-            break;
-        if (watched == txtid)
-            pickClient(0);
-        else if (amountField) {
-            auto* e = static_cast<QLineEdit*>(watched);
-            QTimer::singleShot(0, e, [e] { e->selectAll(); });
-        }
-        break;
-    }
-    case QEvent::FocusOut:
-        if (amountField)
-            normalizenumberedit(static_cast<QLineEdit*>(watched), QStringLiteral("Double"),
-                                places());
-        break;
-    default:
-        break;
-    }
-    return QDialog::eventFilter(watched, event);
+    m_enter = new EnterChain(this);
+    m_enter->link(narrationField, periodField)
+        .link(periodField, amountField)
+        .link(amountField, staffList)
+        .link(staffList, remarksField)
+        .link(remarksField, postButton)
+        .link(typeList, clientIdField)
+        .link(firmList, addressField)
+        .link(receivedField, depositDateField)
+        .link(depositDateField, depositAccountList)
+        .link(depositAccountList, remarksField)
+        .onEntered(clientIdField, [this] { pickClient(0); });
 }
 
 void TClientInvoice_frm::showEvent(QShowEvent* event) {
@@ -379,61 +318,37 @@ void TClientInvoice_frm::showEvent(QShowEvent* event) {
 }
 
 void TClientInvoice_frm::fail(const std::exception& e) {
-    if (auto* d = dynamic_cast<const DbError*>(&e))
-        m_prompter.information(d->message());
-    else if (auto* n = dynamic_cast<const NoticeError*>(&e))
-        m_prompter.information(n->message());
-    else if (auto* c = dynamic_cast<const ConversionError*>(&e))
-        m_prompter.information(c->message());
-    else
-        m_prompter.information(QString::fromLocal8Bit(e.what()));
-}
-
-int TClientInvoice_frm::key(const QComboBox* list) {
-    const QVariant v = list->currentData();
-    return list->currentIndex() < 0 || !v.isValid() ? 0 : v.toInt();
-}
-
-void TClientInvoice_frm::fillList(QComboBox* list, const QString& statement,
-                                  const QString& keyColumn, const QString& textColumn,
-                                  const QString& extraColumn) {
-    const QSignalBlocker quiet(list);
-    list->clear();
-    try {
-        SqlQuery q;
-        q.exec(statement);
-        while (q.next()) {
-            list->addItem(q.value(textColumn).toString(), q.value(keyColumn));
-            if (!extraColumn.isEmpty())
-                list->setItemData(list->count() - 1, q.value(extraColumn), kSalesTypeRole);
-        }
-    } catch (const DbError& e) {
-        fail(e);
-    }
-    list->setCurrentIndex(-1);
+    showError(m_prompter, e);
 }
 
 void TClientInvoice_frm::fillLists() {
-    fillList(cbostaff, billingqueries::staffList(), QStringLiteral("id"),
-             QStringLiteral("empname"));
-    fillList(cbotype, billingqueries::serviceTypes(), QStringLiteral("sn"),
-             QStringLiteral("service_type"), QStringLiteral("salestype"));
-    fillList(cbofirm, billingqueries::activeFirms(), QStringLiteral("firm"),
-             QStringLiteral("shortfirm"));
+    try {
+        staffList->fill(billingqueries::staffList(), QStringLiteral("id"),
+                        QStringLiteral("empname"));
+        typeList->fill(billingqueries::serviceTypes(), QStringLiteral("sn"),
+                       QStringLiteral("service_type"), QStringLiteral("salestype"));
+        firmList->fill(billingqueries::activeFirms(), QStringLiteral("firm"),
+                       QStringLiteral("shortfirm"));
+    } catch (const DbError& e) {
+        fail(e);
+    }
     fillBanks();
 }
 
 void TClientInvoice_frm::fillBanks() {
-    fillList(cbobank, billingqueries::bankAccounts(false), QStringLiteral("ac_code"),
-             QStringLiteral("shortname"));
-    cbobank->setCurrentIndex(cbobank->count() > 0 ? 0 : -1);
+    try {
+        depositAccountList->fill(billingqueries::bankAccounts(false), QStringLiteral("ac_code"),
+                                 QStringLiteral("shortname"));
+    } catch (const DbError& e) {
+        fail(e);
+    }
 }
 
 void TClientInvoice_frm::provisionalNumber(bool withFirmType) {
-    const QString salesType = cbotype->currentData(kSalesTypeRole).toString();
+    const QString salesType = typeList->extra().toString();
     try {
-        const QString head2 = withFirmType ? billingfirmtype(key(cbofirm)) : QStringLiteral("A");
-        txtinv_no->setText(
+        const QString head2 = withFirmType ? billingfirmtype(firmList->key()) : QStringLiteral("A");
+        invoiceNoField->setText(
             nextinvoiceno(Dialect::of(m_session), m_session.curprefix, head2, salesType));
     } catch (const std::exception& e) {
         fail(e);
@@ -441,15 +356,16 @@ void TClientInvoice_frm::provisionalNumber(bool withFirmType) {
 }
 
 void TClientInvoice_frm::narrationRule() {
-    if (cbotype->currentText() == kAnnual) {
+    if (typeList->currentText() == kAnnual) {
         try {
-            txtnaration->setText(QStringLiteral("ANNUAL SERVICE CHARGE FOR ") +
-                                 fiscalyearofprefix(Dialect::of(m_session), m_session.curprefix));
+            narrationField->setText(
+                QStringLiteral("ANNUAL SERVICE CHARGE FOR ") +
+                fiscalyearofprefix(Dialect::of(m_session), m_session.curprefix));
         } catch (const DbError& e) {
             fail(e);
         }
     } else {
-        txtnaration->clear();
+        narrationField->clear();
     }
 }
 
@@ -457,34 +373,34 @@ void TClientInvoice_frm::narrationRule() {
 void TClientInvoice_frm::opening() {
     fillLists();
     const QString zero = formatamount(Amount(), places());
-    txtr_amount->setText(zero);
-    txttds->setText(zero);
+    receivedField->setText(zero);
+    tdsField->setText(zero);
     const QString today = adtobs(m_session.gDate);
-    txtdeposit_date->setText(today);
-    txtcheque_date->setText(today);
+    depositDateField->setText(today);
+    chequeDateField->setText(today);
     // In Edit mode an invoice is changed, never paid: a payment needs its receipt row.
-    chkreceived->setEnabled(mode == kInsert);
-    if (mode == kInsert) {
-        txtdate->setText(today);
-        txtamount->setText(zero);
-        for (QComboBox* c : {cbofirm, cbostaff, cbotype})
+    paymentBox->setEnabled(mode == EditMode::Insert);
+    if (mode == EditMode::Insert) {
+        billDateField->setText(today);
+        amountField->setText(zero);
+        for (KeyedList* c : {firmList, staffList, typeList})
             c->setCurrentIndex(c->count() > 0 ? 0 : -1);
         provisionalNumber(false);
         if (sn1 <= 0) {
-            for (QLineEdit* e :
-                 {txtid, txtsn, txtfirmname, txtaddress, txtnaration, txtperiod, txtremarks})
+            for (QLineEdit* e : {clientIdField, contractRowField, clientNameField, addressField,
+                                 narrationField, periodField, remarksField})
                 e->clear();
-            txtmobileno->clear();
-            txtmobileno->setReadOnly(true);
+            mobileField->clear();
+            mobileField->setReadOnly(true);
             m_invoices->clear();
             due = Amount();
-            lbl_due->setText(QStringLiteral("Due: "));
+            dueLabel->setText(QStringLiteral("Due: "));
         }
         narrationRule();
         // Type first: Enter there goes on to the client.
-        cbotype->setFocus();
+        typeList->setFocus();
     } else {
-        chkreceived->setChecked(false);
+        paymentBox->setChecked(false);
         paymentClicked();
         loadInvoice();
     }
@@ -501,20 +417,20 @@ void TClientInvoice_frm::loadInvoice() {
         const auto text = [&q](const char* column) {
             return q.value(QLatin1String(column)).toString();
         };
-        selectText(cbotype, text("service_type"));
-        txtdate->setText(text("bs_date"));
-        txtinv_no->setText(text("inv_no"));
-        txtid->setText(text("id"));
-        txtsn->setText(text("sn"));
-        txtfirmname->setText(text("firmname"));
-        txtaddress->setText(text("address"));
-        txtnaration->setText(text("naration"));
-        txtperiod->setText(text("period"));
-        txtremarks->setText(text("remarks"));
-        txtmobileno->setText(text("mobile"));
-        selectText(cbofirm, text("shortfirm"));
-        selectText(cbostaff, text("empname"));
-        txtamount->setText(
+        typeList->selectText(text("service_type"));
+        billDateField->setText(text("bs_date"));
+        invoiceNoField->setText(text("inv_no"));
+        clientIdField->setText(text("id"));
+        contractRowField->setText(text("sn"));
+        clientNameField->setText(text("firmname"));
+        addressField->setText(text("address"));
+        narrationField->setText(text("naration"));
+        periodField->setText(text("period"));
+        remarksField->setText(text("remarks"));
+        mobileField->setText(text("mobile"));
+        firmList->selectText(text("shortfirm"));
+        staffList->selectText(text("empname"));
+        amountField->setText(
             formatamount(Amount::fromSql(q.value(QStringLiteral("amount"))), places()));
     } catch (const DbError& e) {
         fail(e);
@@ -539,33 +455,33 @@ void TClientInvoice_frm::pickClient(int presetSn) {
         search.refreshqry3();
     }
     takeClient(search);
-    selectText(cbofirm, search.shortfirm);
-    txtamount->setText(formatamount(search.annualfee, places()));
+    firmList->selectText(search.shortfirm);
+    amountField->setText(formatamount(search.annualfee, places()));
     readSite();
     refreshGrid();
     readDue();
-    txtmobileno->setReadOnly(txtmobileno->text().size() == 10);
-    txtnaration->setFocus();
+    mobileField->setReadOnly(mobileField->text().size() == 10);
+    narrationField->setFocus();
 }
 
 void TClientInvoice_frm::takeClient(const TClientSearch_frm& search) {
-    txtid->setText(search.id > 0 ? QString::number(search.id) : QString());
-    txtfirmname->setText(search.firmname);
-    txtsn->setText(search.sn > 0 ? QString::number(search.sn) : QString());
-    txtmobileno->setText(search.mobile);
+    clientIdField->setText(search.id > 0 ? QString::number(search.id) : QString());
+    clientNameField->setText(search.firmname);
+    contractRowField->setText(search.sn > 0 ? QString::number(search.sn) : QString());
+    mobileField->setText(search.mobile);
 }
 
 void TClientInvoice_frm::readSite() {
-    const int id = safestrtoint(txtid->text());
-    txtaddress->clear();
+    const int id = safestrtoint(clientIdField->text());
+    addressField->clear();
     if (id <= 0)
         return;
     try {
         SqlQuery q;
         q.exec(clientqueries::siteRow(id));
         if (q.next()) {
-            txtaddress->setText(q.value(QStringLiteral("address")).toString());
-            selectText(cbostaff, q.value(QStringLiteral("empname")).toString());
+            addressField->setText(q.value(QStringLiteral("address")).toString());
+            staffList->selectText(q.value(QStringLiteral("empname")).toString());
         }
     } catch (const DbError& e) {
         fail(e);
@@ -574,12 +490,12 @@ void TClientInvoice_frm::readSite() {
 
 void TClientInvoice_frm::refreshGrid() {
     try {
-        fillModel(*m_invoices, billingqueries::clientInvoices(safestrtoint(txtid->text())));
+        fillModel(*m_invoices, billingqueries::clientInvoices(safestrtoint(clientIdField->text())));
     } catch (const DbError& e) {
         fail(e);
         return;
     }
-    showColumns(*DBGrid1, *m_invoices,
+    showColumns(*invoicesGrid, *m_invoices,
                 {{QStringLiteral("bs_date"), QStringLiteral("Date")},
                  {QStringLiteral("inv_no"), QStringLiteral("Inv No.")},
                  {QStringLiteral("clientname"), QStringLiteral("FirmName")},
@@ -589,21 +505,21 @@ void TClientInvoice_frm::refreshGrid() {
                  {QStringLiteral("paid"), QStringLiteral(" Paid")},
                  {QStringLiteral("due"), QStringLiteral(" Due")},
                  {QStringLiteral("r_date"), QStringLiteral("r_date")}});
-    DBGrid1->resizeColumnsToContents();
+    invoicesGrid->resizeColumnsToContents();
 }
 
 void TClientInvoice_frm::readDue() {
     try {
-        due = invoiceclientdue(Dialect::of(m_session), safestrtoint(txtsn->text()));
+        due = invoiceclientdue(Dialect::of(m_session), safestrtoint(contractRowField->text()));
     } catch (const DbError& e) {
         fail(e);
         return;
     }
-    lbl_due->setText(QStringLiteral("Due: ") + due.toGroupedString(2));
+    dueLabel->setText(QStringLiteral("Due: ") + due.toGroupedString(2));
 }
 
 void TClientInvoice_frm::ClientInfo() {
-    const int sn = safestrtoint(txtsn->text());
+    const int sn = safestrtoint(contractRowField->text());
     {
         TClientInfo_frm screen(m_session, m_prompter, this);
         screen.SN1 = sn;
@@ -623,11 +539,11 @@ void TClientInvoice_frm::ClientInfo() {
     takeClient(search);
     readSite();
     refreshGrid();
-    txtnaration->setFocus();
+    narrationField->setFocus();
 }
 
 void TClientInvoice_frm::printInvoice() {
-    const QSqlRecord r = currentRecord(*DBGrid1, *m_invoices);
+    const QSqlRecord r = currentRecord(*invoicesGrid, *m_invoices);
     if (r.isEmpty())
         return;
     try {
@@ -639,96 +555,70 @@ void TClientInvoice_frm::printInvoice() {
 }
 
 void TClientInvoice_frm::paymentClicked() {
-    if (chkreceived->isChecked()) {
-        GroupBox2->show();
-        txtr_amount->setText(txtamount->text());
-        txtr_amount->setFocus();
+    if (paymentBox->isChecked()) {
+        paymentGroup->show();
+        receivedField->setText(amountField->text());
+        receivedField->setFocus();
     } else {
-        txtr_amount->setText(formatamount(Amount(), places()));
-        GroupBox2->hide();
+        receivedField->setText(formatamount(Amount(), places()));
+        paymentGroup->hide();
     }
 }
 
 void TClientInvoice_frm::chequeToggled() {
-    const bool cheque = chkCheque->isChecked();
+    const bool cheque = chequeButton->isChecked();
     // What was typed stays when Cash is chosen again.
-    for (QLineEdit* e : {txtbankname, txtchequeno, static_cast<QLineEdit*>(txtcheque_date)})
+    for (QLineEdit* e : {bankNameField, chequeNoField, static_cast<QLineEdit*>(chequeDateField)})
         e->setReadOnly(!cheque);
 }
 
 // ---------------------------------------------------------------------------------------
 // Post
 
-void TClientInvoice_frm::Post() {
-    const Dialect d = Dialect::of(m_session);
-    const int p = places();
-    if (cbostaff->currentText().isEmpty())
-        return;
-    const Amount amount = roundamount(txtamount->text(), p);
-    if (amount.isZero())
-        return;
-    if (!checkfiscalperiod(m_session.gDate, m_session, m_prompter))
-        return;
-    const int staff = key(cbostaff);
-    StaffContact contact;
-    try {
-        contact = emplistbyid(d, staff);
-    } catch (const DbError& e) {
-        fail(e);
-        return;
+InvoicePosting TClientInvoice_frm::document() const {
+    InvoiceDocument d = InvoiceDocument::forSession(m_session);
+    d.mode = mode;
+    d.invNo = inv_no;
+    d.dateText = billDateField->text();
+    d.firm = firmList->key();
+    d.clientId = safestrtoint(clientIdField->text());
+    d.sn = safestrtoint(contractRowField->text());
+    d.staff = staffList->key();
+    d.salesType = typeList->extra().toString();
+    d.narration = narrationField->text();
+    d.period = periodField->text();
+    d.remarks = remarksField->text();
+    d.amount = amountField->amount();
+    d.mobile = mobileField->text();
+    d.saveMobile = !mobileField->isReadOnly();
+    // In Edit mode an invoice is changed, never paid: a payment needs its receipt row.
+    if (mode == EditMode::Insert && paymentBox->isChecked()) {
+        InvoicePayment p;
+        p.received = receivedField->amount();
+        p.tds = tdsField->amount();
+        p.cash = cashButton->isChecked();
+        p.bankName = bankNameField->text();
+        p.chequeNo = chequeNoField->text();
+        p.chequeDateText = chequeDateField->text();
+        p.depositDateText = depositDateField->text();
+        p.depositAccount = depositAccountList->key();
+        d.payment = p;
     }
-    if (txtnaration->text().isEmpty() && txtperiod->text().isEmpty()) {
-        m_prompter.information(QStringLiteral("Naration Empty"));
-        return;
-    }
-    if (due > Amount() &&
-        m_prompter.question(QStringLiteral("Due Amount Found \rDo You Want to Continue.."),
-                            QStringLiteral("Due Amount Found"), Prompter::Buttons::YesNo,
-                            Prompter::Answer::No) != Prompter::Answer::Yes)
-        return;
-    const QString mobile = txtmobileno->text();
-    const bool payment = chkreceived->isChecked() && mode == kInsert;
-    if (mobile.size() != 10) {
-        if (m_prompter.question(
-                QStringLiteral("Mobile No. Not Found, Please confirm\rDo You Want to Continue.."),
-                QString(), Prompter::Buttons::YesNo, Prompter::Answer::No) != Prompter::Answer::Yes)
-            return;
-        if (payment) {
-            m_prompter.information(QStringLiteral("Mobile No., Not found"));
-            return;
-        }
-    }
-    const QDate billDate = bstoad(txtdate->text());
-    if (!checkfiscalperiod(billDate, m_session, m_prompter))
-        return;
-    const Amount received = payment ? roundamount(txtr_amount->text(), p) : Amount();
-    const Amount tds = payment ? roundamount(txttds->text(), p) : Amount();
-    if (payment) {
-        if (received.isZero()) {
-            m_prompter.information(QStringLiteral("Empty Received Amount"));
-            return;
-        }
-        // The tax kept back by the client settles the invoice as the money does.
-        if (received + tds > amount) {
-            m_prompter.information(QStringLiteral("Plz Check Received Amount"));
-            return;
-        }
-        if (!bsdateexists(txtdeposit_date->text())) {
-            m_prompter.warning(QStringLiteral("Invalid Deposit Date"));
-            return;
-        }
-    }
-    if (m_prompter.question(QStringLiteral("All Information Correct"),
-                            QStringLiteral("Client Invoice"), Prompter::Buttons::YesNo,
-                            Prompter::Answer::No) != Prompter::Answer::Yes)
-        return;
+    return InvoicePosting(d, Dialect::of(m_session));
+}
 
-    const int sn = safestrtoint(txtsn->text());
-    const int id = safestrtoint(txtid->text());
+void TClientInvoice_frm::Post() {
+    const Dialect dialect = Dialect::of(m_session);
+    InvoicePosting posting = document();
+    const InvoiceDocument& d = posting.document();
+    StaffContact contact;
     std::optional<Amount> annualFee;
     try {
-        annualFee = sn > 0 ? clientannualfee(sn) : std::nullopt;
-    } catch (const DbError& e) {
+        if (showRefusal(m_prompter, this, posting.validate()))
+            return;
+        contact = emplistbyid(dialect, d.staff);
+        annualFee = clientannualfee(d.sn);
+    } catch (const std::exception& e) {
         fail(e);
         return;
     }
@@ -736,122 +626,71 @@ void TClientInvoice_frm::Post() {
         m_prompter.information(QStringLiteral("Client Not Found"));
         return;
     }
-    // Asked before the transaction, so that no key stays locked while the user decides.
-    const bool updateFee =
-        cbotype->currentText() == kAnnual && amount != *annualFee &&
-        m_prompter.question(
-            QStringLiteral("Are You Sure"), QStringLiteral("Update Annual Fee on Client Profile"),
-            Prompter::Buttons::YesNo, Prompter::Answer::No) == Prompter::Answer::Yes;
-
-    const int firm = key(cbofirm);
-    try {
-        Transaction t;
-        QString receiptNo;
-        InvoiceRow row;
-        if (mode == kInsert) {
-            row.inv_no =
-                nextinvoiceno(d, m_session.curprefix, QStringLiteral("A"), QStringLiteral("SL"));
-            receiptNo = nextreceiptno(d, m_session.curprefix, firm, billingfirmtype(firm));
-            row.paid = received + tds;
-        } else {
-            row.inv_no = inv_no;
-            // What the invoice's receipts have settled stays settled.
-            SqlQuery q;
-            q.prepare(QStringLiteral("select paid from invoice where inv_no=:inv_no for update"))
-                .bind(QStringLiteral(":inv_no"), inv_no)
-                .exec();
-            if (!q.next())
-                throw DbError(QStringLiteral("Invoice not found: ") + inv_no);
-            row.paid = Amount::fromSql(q.value(0));
-        }
-        row.fy = m_session.curprefix;
-        row.firm = firm;
-        row.ddate = billDate;
-        row.billtime = timetext(QTime::currentTime());
-        row.id = id;
-        row.sn = sn;
-        row.naration = txtnaration->text();
-        row.period = txtperiod->text();
-        row.amount = amount;
-        row.staff = staff;
-        row.remarks = txtremarks->text();
-        row.salestype = cbotype->currentData(kSalesTypeRole).toString();
-        invoicesave(mode, row);
-        if (mode == kInsert && payment && !(received + tds).isZero()) {
-            CashReceiptRow r;
-            r.r_no = receiptNo;
-            r.fy = m_session.curprefix;
-            r.firm = firm;
-            r.id = id;
-            r.sn = sn;
-            r.inv_no = row.inv_no;
-            r.amount = received + tds;
-            r.staff = staff;
-            r.cash = chkCash->isChecked();
-            r.bankname = txtbankname->text();
-            r.chequeno = txtchequeno->text();
-            r.cheque_date = bstoad(txtcheque_date->text());
-            r.ac_code = key(cbobank);
-            r.userid = m_session.gUserId;
-            r.deposit_date = bstoad(txtdeposit_date->text());
-            r.ddate = m_session.gDate;
-            r.total = received;
-            r.tds = tds;
-            r.mobileno = mobile;
-            r.docno = txtdocno->text();
-            r.staff1 = staff;
-            r.ledgerpost = true;
-            cashreceiptsave(kInsert, r);
-        }
-        if (updateFee)
-            clientannualfeesave(sn, amount);
-        if (mobile.size() == 10 && !txtmobileno->isReadOnly())
-            clientmobilesave(id, mobile);
-        t.commit();
-        inv_no = row.inv_no;
-    } catch (const std::exception& e) {
-        fail(e);
+    if (due > Amount() &&
+        m_prompter.question(QStringLiteral("Due Amount Found \rDo You Want to Continue.."),
+                            QStringLiteral("Due Amount Found"), Prompter::Buttons::YesNo,
+                            Prompter::Answer::No) != Prompter::Answer::Yes)
         return;
+    // With a payment a short number is refused above; without one the user may go on.
+    if (d.mobile.size() != 10 &&
+        m_prompter.question(
+            QStringLiteral("Mobile No. Not Found, Please confirm\rDo You Want to Continue.."),
+            QString(), Prompter::Buttons::YesNo, Prompter::Answer::No) != Prompter::Answer::Yes)
+        return;
+    if (m_prompter.question(QStringLiteral("All Information Correct"),
+                            QStringLiteral("Client Invoice"), Prompter::Buttons::YesNo,
+                            Prompter::Answer::No) != Prompter::Answer::Yes)
+        return;
+    // Asked before the transaction, so that no key stays locked while the user decides.
+    if (typeList->currentText() == kAnnual && d.amount != *annualFee) {
+        InvoiceDocument withFee = d;
+        withFee.updateAnnualFee =
+            m_prompter.question(QStringLiteral("Are You Sure"),
+                                QStringLiteral("Update Annual Fee on Client Profile"),
+                                Prompter::Buttons::YesNo,
+                                Prompter::Answer::No) == Prompter::Answer::Yes;
+        posting = InvoicePosting(withFee, dialect);
     }
 
-    if (payment)
-        notify(contact.email, received);
-    if (mode == kInsert)
+    try {
+        const InvoicePosted posted = posting.post();
+        inv_no = posted.invoiceNo;
+    } catch (const std::exception& e) {
+        if (!reportPostFailure(m_prompter, this, e, posting, QStringLiteral("Invoice")))
+            return;
+        inv_no = posting.number();
+    }
+    savedLabel->setText(QStringLiteral("Saved: invoice ") + inv_no);
+
+    if (d.payment)
+        notify(contact.email, d.payment->received);
+    if (mode == EditMode::Insert)
         opening();
     else
         accept();
 }
 
-bool TClientInvoice_frm::notify(const QString& staffEmail, const Amount& received) {
+void TClientInvoice_frm::notify(const QString& staffEmail, const Amount& received) {
     if (received <= Amount())
-        return true;
+        return;
     const Dialect d = Dialect::of(m_session);
     const QString amountText = formatamount(received, places());
-    const QString day = adtobs(m_session.gDate);
-    const QString clientName = txtfirmname->text();
-    const QString staffName = cbostaff->currentText();
+    const QString clientName = clientNameField->text();
+    const QString staffName = staffList->currentText();
     try {
-        const QString body = QStringLiteral("Dear <b>") + staffName.toHtmlEscaped() +
-                             QStringLiteral("</b>, Rs.") + amountText +
-                             QStringLiteral(" deposited of <b>") + clientName.toHtmlEscaped() +
-                             QStringLiteral("</b> on ") + day + QStringLiteral(".<br>") +
-                             m_session.gUserName.toHtmlEscaped() + QStringLiteral("-KORIVA");
-        const QStringList recipients = QStringList{staffEmail} + headofficeemails(1);
-        for (const QString& to : recipients)
-            if (!to.trimmed().isEmpty())
-                emailsend(d, m_session.gIRDURL, to, to, QStringLiteral("Koriva"), clientName, body);
-        const QString mobile = txtmobileno->text();
+        sendPaymentEmails(d, m_session, QStringList{staffEmail} + headofficeemails(1), staffName,
+                          clientName, amountText);
+        const QString mobile = mobileField->text();
         if (mobile.size() == 10)
             smssend(d, m_session.gIRDURL, QStringLiteral("koriva"),
                     AppSettings().value(QStringLiteral("sms/queue_token"), QString()), mobile,
                     QStringLiteral("Dear ") + clientName + QStringLiteral(", Rs.") + amountText +
-                        QStringLiteral(" received by ") + staffName + QStringLiteral(" on ") + day +
-                        QStringLiteral(".Thank you KORIVA."));
+                        QStringLiteral(" received by ") + staffName + QStringLiteral(" on ") +
+                        adtobs(m_session.gDate) + QStringLiteral(".Thank you KORIVA."));
     } catch (const std::exception& e) {
-        fail(e);
-        return false;
+        showError(m_prompter, e, Outcome::Saved,
+                  QStringLiteral("The notices of invoice %1 could not be sent.").arg(inv_no));
     }
-    return true;
 }
 
 } // namespace orv

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "Amount.h"
+#include "Posting.h"
 
 #include <QDialog>
-#include <QHash>
 #include <functional>
 
 class QAction;
 class QCheckBox;
-class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -18,8 +17,12 @@ class QTimer;
 
 namespace orv {
 
+class AmountField;
 class BsDateEdit;
 class DataGrid;
+class EnterChain;
+class InvoicePosting;
+class KeyedList;
 class Prompter;
 class StyledQueryModel;
 class TClientSearch_frm;
@@ -36,7 +39,7 @@ public:
     ~TClientInvoice_frm() override;
 
     // Set by the opener before showing the screen.
-    QString mode = QStringLiteral("Insert");
+    EditMode mode = EditMode::Insert;
     QString inv_no;
     int sn1 = 0;
     // The balance of the client last picked.
@@ -45,56 +48,52 @@ public:
     std::function<void()> dataConnect;
 
     void opening();
-    void txtidEnter();
+    void pickClient(int presetSn);
     void ClientInfo();
     void Post();
 
-    QLineEdit* txtinv_no;
-    BsDateEdit* txtdate;
-    QLineEdit* txtid;
-    QLineEdit* txtsn;
-    QLineEdit* txtfirmname;
-    QLineEdit* txtaddress;
-    QLineEdit* txtmobileno;
-    QComboBox* cbofirm;
-    QComboBox* cbotype;
-    QLineEdit* txtnaration;
-    QLineEdit* txtperiod;
-    QLineEdit* txtamount;
-    QComboBox* cbostaff;
-    QLineEdit* txtremarks;
-    QLabel* lbl_due;
-    QCheckBox* chkreceived;
-    QGroupBox* GroupBox2;
-    QLineEdit* txtr_amount;
-    QRadioButton* chkCash;
-    QRadioButton* chkCheque;
-    QLineEdit* txtbankname;
-    QLineEdit* txtchequeno;
-    BsDateEdit* txtcheque_date;
-    QComboBox* cbobank;
-    BsDateEdit* txtdeposit_date;
-    QLineEdit* txttds;
-    QLineEdit* txtdocno;
-    DataGrid* DBGrid1;
-    QPushButton* btnpost;
-    QPushButton* btnclose;
+    QLineEdit* invoiceNoField;
+    BsDateEdit* billDateField;
+    QLineEdit* clientIdField;
+    QLineEdit* contractRowField;
+    QLineEdit* clientNameField;
+    QLineEdit* addressField;
+    QLineEdit* mobileField;
+    KeyedList* firmList;
+    KeyedList* typeList; // key: SERVICE_TYPE.sn, extra: its sales code
+    QLineEdit* narrationField;
+    QLineEdit* periodField;
+    AmountField* amountField;
+    KeyedList* staffList;
+    QLineEdit* remarksField;
+    QLabel* dueLabel;
+    QLabel* savedLabel;
+    QCheckBox* paymentBox;
+    QGroupBox* paymentGroup;
+    AmountField* receivedField;
+    QRadioButton* cashButton;
+    QRadioButton* chequeButton;
+    QLineEdit* bankNameField;
+    QLineEdit* chequeNoField;
+    BsDateEdit* chequeDateField;
+    KeyedList* depositAccountList;
+    BsDateEdit* depositDateField;
+    AmountField* tdsField;
+    QLineEdit* documentNoField;
+    DataGrid* invoicesGrid;
+    QPushButton* postButton;
+    QPushButton* closeButton;
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildScreen();
     void buildMenu(QWidget* bar);
     void chainEnter();
-    void fillList(QComboBox* list, const QString& statement, const QString& keyColumn,
-                  const QString& textColumn, const QString& extraColumn = {});
-    static int key(const QComboBox* list);
     void fillLists();
     void fillBanks();
     void loadInvoice();
-    void pickClient(int presetSn);
     void takeClient(const TClientSearch_frm& search);
     void readSite();
     void refreshGrid();
@@ -105,7 +104,8 @@ private:
     void paymentClicked();
     void chequeToggled();
     void printInvoice();
-    bool notify(const QString& staffEmail, const Amount& received);
+    InvoicePosting document() const;
+    void notify(const QString& staffEmail, const Amount& received);
     void fail(const std::exception& e);
     int places() const;
 
@@ -113,10 +113,9 @@ private:
     Prompter& m_prompter;
     StyledQueryModel* m_invoices;
     QTimer* m_blink;
+    EnterChain* m_enter;
     QAction* actDataConnect = nullptr;
     bool m_opened = false;
-    bool m_loading = false;
-    QHash<QObject*, std::function<void()>> m_enter;
 };
 
 } // namespace orv

@@ -61,7 +61,7 @@ Refusals InvoicePosting::validate(const QSqlDatabase& db) const {
     if (!inPeriod(d.workingDate, d))
         r.append({QString(), kBeyondPeriod});
     if (d.clientId <= 0 || d.sn <= 0)
-        r.append({QStringLiteral("txtid"), QStringLiteral("Client Not Found")});
+        r.append({QString(), QStringLiteral("Client Not Found")});
     if (d.firm <= 0)
         r.append({QStringLiteral("cbofirm"),
                   QStringLiteral("Bill From: choose the firm the invoice is made out by.")});

@@ -1,22 +1,26 @@
 #pragma once
 
 #include "Amount.h"
+#include "Posting.h"
 
 #include <QDialog>
-#include <QHash>
 #include <functional>
 
 class QAction;
 class QCheckBox;
-class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
 namespace orv {
 
+class AmountField;
 class BsDateEdit;
 class DataGrid;
+class EnterChain;
+class KeyedList;
+class ReceiptPosting;
 class Prompter;
 class StyledQueryModel;
 class TClientSearch_frm;
@@ -32,13 +36,13 @@ public:
     TInvoiceReceipt_frm(Session& session, Prompter& prompter, QWidget* parent = nullptr);
     ~TInvoiceReceipt_frm() override;
 
-    QString mode = QStringLiteral("Insert");
+    EditMode mode = EditMode::Insert;
     // The receipt number made by the last post.
     QString r_no;
 
     // What the menu items, buttons and entering fields do.
     void opening();
-    void txtidEnter();
+    void pickClient();
     void chooseInvoice();
     void ClientInfo();
     void Post();
@@ -46,43 +50,43 @@ public:
 
     void reject() override;
 
-    QComboBox* cbofirm;
-    QLineEdit* txtr_no;
-    QLineEdit* txtid;
-    QLineEdit* txtsn;
-    QLineEdit* txtfirmname;
-    QLineEdit* txtaddress;
-    QLineEdit* txtac_code;
-    QLineEdit* txtparticular;
-    QLineEdit* txtpan;
-    QLineEdit* txtmobileno;
-    QLineEdit* txtinv_no;
-    QLineEdit* txtinv_amount;
-    QLineEdit* txtpaided;
-    QLineEdit* txtdoc_no;
-    QLineEdit* txttotal;
-    QCheckBox* chktds;
-    QLineEdit* txtdiscount;
-    QLineEdit* txtremarks;
-    QLineEdit* txtTDS;
-    QLineEdit* txtamount;
-    QLineEdit* txtstaff;
-    QLineEdit* txtstaff_name;
-    QComboBox* cbostaff1;
-    QRadioButton* chkCash;
-    QRadioButton* chkCheque;
-    QLineEdit* txtbankname;
-    QLineEdit* txtchequeno;
-    BsDateEdit* txtcheque_date;
-    BsDateEdit* txtdeposit_date;
-    QComboBox* cbobank;
-    DataGrid* DBGrid1;
-    QPushButton* btnpost;
-    QPushButton* btnclose;
+    KeyedList* firmList;
+    QLineEdit* receiptNoField;
+    QLineEdit* clientIdField;
+    QLineEdit* contractRowField;
+    QLineEdit* clientNameField;
+    QLineEdit* addressField;
+    QLineEdit* accountCodeField;
+    QLineEdit* accountNameField;
+    QLineEdit* panField;
+    QLineEdit* mobileField;
+    QLineEdit* invoiceNoField;
+    AmountField* invoiceDueField;
+    AmountField* invoicePaidField;
+    QLineEdit* manualNoField;
+    AmountField* receivedField;
+    QCheckBox* tdsCalculateBox;
+    AmountField* discountField;
+    QLineEdit* remarksField;
+    AmountField* tdsField;
+    AmountField* netField;
+    QLineEdit* invoiceStaffIdField;
+    QLineEdit* invoiceStaffNameField;
+    KeyedList* collectorList;
+    QRadioButton* cashButton;
+    QRadioButton* chequeButton;
+    QLineEdit* bankNameField;
+    QLineEdit* chequeNoField;
+    BsDateEdit* chequeDateField;
+    BsDateEdit* depositDateField;
+    KeyedList* depositAccountList;
+    QLabel* savedLabel;
+    DataGrid* invoicesGrid;
+    QPushButton* postButton;
+    QPushButton* closeButton;
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildScreen();
@@ -90,17 +94,17 @@ private:
     void chainEnter();
     void chequeToggled();
     void fillLists();
-    void fillList(QComboBox* list, const QString& statement, const QString& keyColumn,
-                  const QString& textColumn);
-    static int key(const QComboBox* list);
     void fillGrid();
     // Copies the chosen contract row and reads its site row.
     void takeClient(const TClientSearch_frm& search);
     void readSite();
     void provisionalNumber();
     void setChosen(const QString& invNo);
+    // Empties the invoice part: a new client's receipt never goes to the last one's invoice.
+    void clearInvoice();
+    ReceiptPosting document() const;
     // Sends the e-mails and the SMS of a saved receipt; false when one of them failed.
-    bool notify(const QString& clientName, const QString& collector, const QString& invoiceUser,
+    void notify(const QString& clientName, const QString& collector, const QString& invoiceUser,
                 const QString& collectorEmail, const QString& invoiceUserEmail,
                 const QString& mobile, const Amount& total);
     void fail(const std::exception& e);
@@ -109,11 +113,10 @@ private:
     Session& m_session;
     Prompter& m_prompter;
     StyledQueryModel* m_invoices;
-    QString m_chosen;         // invoice number of the chosen grid row
-    QString m_chosenNaration; // its narration, for the ledger lines
+    QString m_chosen; // invoice number of the chosen grid row
     bool m_opened = false;
     QAction* actRefresh;
-    QHash<QObject*, std::function<void()>> m_enter;
+    EnterChain* m_enter;
 };
 
 } // namespace orv

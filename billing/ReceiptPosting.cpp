@@ -78,7 +78,7 @@ Refusals ReceiptPosting::validate(const QSqlDatabase& db) const {
     if (d.mobile.size() != 10)
         r.append({QStringLiteral("txtmobileno"), QStringLiteral("Mobile No., Not found")});
     if (d.clientId <= 0 || d.sn <= 0)
-        r.append({QStringLiteral("txtid"), QStringLiteral("Client Not Found")});
+        r.append({QString(), QStringLiteral("Client Not Found")});
     if (d.invNo.isEmpty())
         r.append({QStringLiteral("txtinv_no"), QStringLiteral("Empty Invoice No.")});
     checkAmount(r, "txttotal", QStringLiteral("Amount"), d.total);
@@ -86,6 +86,8 @@ Refusals ReceiptPosting::validate(const QSqlDatabase& db) const {
     checkAmount(r, "txtTDS", QStringLiteral("TDS"), d.tds);
     if (d.net().isZero())
         r.append({QStringLiteral("txttotal"), QStringLiteral("Empty Amount")});
+    else
+        checkAmount(r, "txttotal", QStringLiteral("Net Amount"), d.net());
     if (!d.invNo.isEmpty() && d.sn > 0 && d.net() > Amount()) {
         SqlQuery q(db);
         q.prepare(QStringLiteral("select amount-paid from invoice where inv_no=:inv_no and sn=:sn"))

@@ -1,5 +1,6 @@
 #include "Errors.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 
 namespace orv {
@@ -47,6 +48,35 @@ QString userText(const QString& state, bool lost) {
     return QStringLiteral("The database could not do this.");
 }
 
+// The first line of a server message without its level and state.
+QString plainMessage(const QString& serverText) {
+    QString text = serverText.section(QLatin1Char('\n'), 0, 0).trimmed();
+    static const QRegularExpression level(QStringLiteral("^(ERROR|FATAL|PANIC):\\s*"));
+    static const QRegularExpression state(QStringLiteral("\\s*\\([0-9A-Z]{5}\\)$"));
+    return text.remove(level).remove(state).trimmed();
+}
+
+// Why a connection could not be opened, in the administrator's terms.
+QString connectText(const QString& serverText, const QString& state, bool lost) {
+    static const QRegularExpression service(QStringLiteral("service \"([^\"]*)\" not found"));
+    static const QRegularExpression user(QStringLiteral("(?:user|role) \"([^\"]*)\""));
+    if (const auto m = service.match(serverText); m.hasMatch())
+        return QStringLiteral("The database service %1 is not set up on this workstation.")
+            .arg(m.captured(1));
+    if (state.startsWith(QLatin1String("28")) ||
+        serverText.contains(QLatin1String("authentication failed")) ||
+        serverText.contains(QLatin1String("does not exist"))) {
+        if (const auto m = user.match(serverText); m.hasMatch())
+            return QStringLiteral("The database refused the logon of %1.").arg(m.captured(1));
+        if (serverText.contains(QLatin1String("database")))
+            return QStringLiteral("The database named in the connection does not exist.");
+        return QStringLiteral("The database refused this logon.");
+    }
+    if (lost)
+        return QStringLiteral("The database server could not be reached.");
+    return QStringLiteral("The database connection could not be opened.");
+}
+
 } // namespace
 
 DbError DbError::fromServer(const QString& serverText, const QString& sqlState,
@@ -54,8 +84,11 @@ DbError DbError::fromServer(const QString& serverText, const QString& sqlState,
     const bool lost = connectionError || sqlState.startsWith(QLatin1String("08")) ||
                       sqlState.startsWith(QLatin1String("57P")) || lostConnectionText(serverText);
     QString text = userText(sqlState, lost);
-    if (lost && statement == QLatin1String("connect"))
-        text = QStringLiteral("The database server could not be reached.");
+    if (statement == QLatin1String("connect"))
+        text = connectText(serverText, sqlState, lost);
+    else if (sqlState == QLatin1String("P0001"))
+        // Raised by the database's own procedures, in words meant for the user.
+        text = plainMessage(serverText);
     DbError e(text, serverText.trimmed(), statement);
     e.m_sqlState = sqlState;
     e.m_connectionLost = lost;

@@ -2,6 +2,7 @@
 #include "BsDateEdit.h"
 #include "ClientInvoice_frm.h"
 #include "DataGrid.h"
+#include "Fields.h"
 #include "TestMain.h"
 
 #include <QAction>
@@ -36,7 +37,7 @@ void addClients(BillingFixture& f) {
 
 void pick(BillingFixture& f, TClientInvoice_frm& screen, const QString& name) {
     f.pickClient(name);
-    enterField(screen, screen.txtid);
+    enterField(screen, screen.clientIdField);
     f.answer = nullptr;
 }
 
@@ -68,43 +69,43 @@ private slots:
         TClientInvoice_frm screen(f.session, f.prompter);
         screen.show();
         QCOMPARE(screen.windowTitle(), QStringLiteral("Client Inoice"));
-        QCOMPARE(screen.txtinv_no->text(), QStringLiteral("KAAS0000001"));
-        QCOMPARE(screen.txtdate->text(), BillingFixture::kToday);
-        QCOMPARE(screen.cbotype->currentText(), QStringLiteral("ANNUAL SERVICE"));
-        QCOMPARE(screen.txtnaration->text(), QStringLiteral("ANNUAL SERVICE CHARGE FOR FY8081"));
-        QVERIFY(!screen.GroupBox2->isVisible());
+        QCOMPARE(screen.invoiceNoField->text(), QStringLiteral("KAAS0000001"));
+        QCOMPARE(screen.billDateField->text(), BillingFixture::kToday);
+        QCOMPARE(screen.typeList->currentText(), QStringLiteral("ANNUAL SERVICE"));
+        QCOMPARE(screen.narrationField->text(), QStringLiteral("ANNUAL SERVICE CHARGE FOR FY8081"));
+        QVERIFY(!screen.paymentGroup->isVisible());
 
         pick(f, screen, QStringLiteral("om's"));
-        QCOMPARE(screen.txtid->text(), QStringLiteral("1"));
-        QCOMPARE(screen.txtsn->text(), QStringLiteral("11"));
-        QCOMPARE(screen.txtfirmname->text(), QStringLiteral("Om's Pharma"));
-        QCOMPARE(screen.txtaddress->text(), QStringLiteral("Patan Dhoka"));
-        QCOMPARE(screen.txtamount->text(), QStringLiteral("12000.00"));
-        QCOMPARE(screen.cbostaff->currentText(), QStringLiteral("Gita Sharma"));
-        QCOMPARE(screen.lbl_due->text(), QStringLiteral("Due: 0.00"));
-        QVERIFY(screen.txtmobileno->isReadOnly());
-        QCOMPARE(screen.focusWidget(), screen.txtnaration);
+        QCOMPARE(screen.clientIdField->text(), QStringLiteral("1"));
+        QCOMPARE(screen.contractRowField->text(), QStringLiteral("11"));
+        QCOMPARE(screen.clientNameField->text(), QStringLiteral("Om's Pharma"));
+        QCOMPARE(screen.addressField->text(), QStringLiteral("Patan Dhoka"));
+        QCOMPARE(screen.amountField->text(), QStringLiteral("12000.00"));
+        QCOMPARE(screen.staffList->currentText(), QStringLiteral("Gita Sharma"));
+        QCOMPARE(screen.dueLabel->text(), QStringLiteral("Due: 0.00"));
+        QVERIFY(screen.mobileField->isReadOnly());
+        QCOMPARE(screen.focusWidget(), screen.narrationField);
 
         // A visit charge, back to the annual service: the number's head follows the type.
-        choose(screen.cbotype, QStringLiteral("VISIT CHARGE"));
-        QCOMPARE(screen.txtinv_no->text(), QStringLiteral("KAVC0000001"));
-        QCOMPARE(screen.txtnaration->text(), QString());
-        choose(screen.cbotype, QStringLiteral("ANNUAL SERVICE"));
-        QCOMPARE(screen.txtnaration->text(), QStringLiteral("ANNUAL SERVICE CHARGE FOR FY8081"));
-        type(screen.txtperiod, QStringLiteral("2080/81 O'Neil 5%"));
-        type(screen.txtremarks, QStringLiteral("first"));
+        choose(screen.typeList, QStringLiteral("VISIT CHARGE"));
+        QCOMPARE(screen.invoiceNoField->text(), QStringLiteral("KAVC0000001"));
+        QCOMPARE(screen.narrationField->text(), QString());
+        choose(screen.typeList, QStringLiteral("ANNUAL SERVICE"));
+        QCOMPARE(screen.narrationField->text(), QStringLiteral("ANNUAL SERVICE CHARGE FOR FY8081"));
+        type(screen.periodField, QStringLiteral("2080/81 O'Neil 5%"));
+        type(screen.remarksField, QStringLiteral("first"));
 
-        screen.chkreceived->click();
-        QVERIFY(screen.GroupBox2->isVisible());
-        QCOMPARE(screen.txtr_amount->text(), QStringLiteral("12000.00"));
-        screen.chkCheque->setChecked(true);
-        type(screen.txtbankname, QStringLiteral("Himalayan"));
-        type(screen.txtchequeno, QStringLiteral("CH9"));
-        screen.cbobank->setCurrentText(QStringLiteral("CASH"));
-        type(screen.txttds, QStringLiteral("0"));
+        screen.paymentBox->click();
+        QVERIFY(screen.paymentGroup->isVisible());
+        QCOMPARE(screen.receivedField->text(), QStringLiteral("12000.00"));
+        screen.chequeButton->setChecked(true);
+        type(screen.bankNameField, QStringLiteral("Himalayan"));
+        type(screen.chequeNoField, QStringLiteral("CH9"));
+        screen.depositAccountList->setCurrentText(QStringLiteral("CASH"));
+        type(screen.tdsField, QStringLiteral("0"));
 
         f.prompter.answers.enqueue(Prompter::Answer::Yes);
-        QTest::mouseClick(screen.btnpost, Qt::LeftButton);
+        QTest::mouseClick(screen.postButton, Qt::LeftButton);
         QCOMPARE(f.prompter.texts(), QStringList{QStringLiteral("All Information Correct")});
         QCOMPARE(f.prompter.shown.first().caption, QStringLiteral("Client Invoice"));
         QCOMPARE(screen.inv_no, QStringLiteral("KASL0000001"));
@@ -173,11 +174,11 @@ private slots:
                                 "2080/12/29.Thank you KORIVA."));
 
         // Ready for the next invoice; the payment box keeps its state.
-        QCOMPARE(screen.txtinv_no->text(), QStringLiteral("KASL0000002"));
-        QCOMPARE(screen.txtid->text(), QString());
-        QCOMPARE(screen.txtamount->text(), QStringLiteral("0.00"));
-        QCOMPARE(screen.txtr_amount->text(), QStringLiteral("0.00"));
-        QVERIFY(screen.chkreceived->isChecked());
+        QCOMPARE(screen.invoiceNoField->text(), QStringLiteral("KASL0000002"));
+        QCOMPARE(screen.clientIdField->text(), QString());
+        QCOMPARE(screen.amountField->text(), QStringLiteral("0.00"));
+        QCOMPARE(screen.receivedField->text(), QStringLiteral("0.00"));
+        QVERIFY(screen.paymentBox->isChecked());
     }
 
     // The serial runs over the whole year, whatever the firm and type.
@@ -188,10 +189,10 @@ private slots:
                               "('KASL0000099', 'K', 99, 1, 1)"));
         TClientInvoice_frm screen(f.session, f.prompter);
         screen.show();
-        QCOMPARE(screen.txtinv_no->text(), QStringLiteral("KASL0000100"));
+        QCOMPARE(screen.invoiceNoField->text(), QStringLiteral("KASL0000100"));
         pick(f, screen, QStringLiteral("om's"));
         f.prompter.answers.enqueue(Prompter::Answer::Yes);
-        QTest::mouseClick(screen.btnpost, Qt::LeftButton);
+        QTest::mouseClick(screen.postButton, Qt::LeftButton);
         QCOMPARE(f.value(QStringLiteral("select inv_no from invoice where sn=11")).toString(),
                  QStringLiteral("KASL0000100"));
         // Without a payment no receipt is written.
@@ -221,13 +222,11 @@ private slots:
             << "deposit" << QStringList{"Invalid Deposit Date"};
         QTest::newRow("due answered No")
             << "thamel"
-            << "" << QStringList{"Due Amount Found \rDo You Want to Continue.."};
+            << "no payment" << QStringList{"Due Amount Found \rDo You Want to Continue.."};
+        // A payment needs the number for its SMS: refused before any question is asked.
         QTest::newRow("short mobile number with a payment")
             << "thamel"
-            << "payment"
-            << QStringList{"Due Amount Found \rDo You Want to Continue..",
-                           "Mobile No. Not Found, Please confirm\rDo You Want to Continue..",
-                           "Mobile No., Not found"};
+            << "payment" << QStringList{"Mobile No., Not found"};
         QTest::newRow("not confirmed") << "om's"
                                        << "no" << QStringList{"All Information Correct"};
     }
@@ -240,25 +239,27 @@ private slots:
         TClientInvoice_frm screen(f.session, f.prompter);
         screen.show();
         pick(f, screen, client);
-        screen.chkreceived->click();
-        type(screen.txtperiod, QStringLiteral("2080/81"));
+        screen.paymentBox->click();
+        type(screen.periodField, QStringLiteral("2080/81"));
         if (step == QLatin1String("naration")) {
-            screen.txtnaration->clear();
-            screen.txtperiod->clear();
+            screen.narrationField->clear();
+            screen.periodField->clear();
         } else if (step == QLatin1String("received")) {
-            type(screen.txtr_amount, QStringLiteral("12000.01"));
+            type(screen.receivedField, QStringLiteral("12000.01"));
         } else if (step == QLatin1String("nothing")) {
-            type(screen.txtr_amount, QStringLiteral("0"));
+            type(screen.receivedField, QStringLiteral("0"));
         } else if (step == QLatin1String("tds")) {
-            type(screen.txttds, QStringLiteral("100"));
+            type(screen.tdsField, QStringLiteral("100"));
         } else if (step == QLatin1String("deposit")) {
-            screen.txtdeposit_date->setText(QStringLiteral("2080/12/33"));
+            screen.depositDateField->setText(QStringLiteral("2080/12/33"));
         } else if (step == QLatin1String("payment")) {
             f.prompter.answers << Prompter::Answer::Yes << Prompter::Answer::Yes;
         } else if (step == QLatin1String("no")) {
             f.prompter.answers << Prompter::Answer::No;
+        } else if (step == QLatin1String("no payment")) {
+            screen.paymentBox->click();
         }
-        QTest::mouseClick(screen.btnpost, Qt::LeftButton);
+        QTest::mouseClick(screen.postButton, Qt::LeftButton);
         QCOMPARE(f.prompter.texts(), shown);
         QCOMPARE(f.value(QStringLiteral("select count(*) from invoice")).toInt(), 1);
         QCOMPARE(f.value(QStringLiteral("select count(*) from cashreceipt")).toInt(), 0);
@@ -281,9 +282,9 @@ private slots:
         TClientInvoice_frm screen(f.session, f.prompter);
         screen.show();
         pick(f, screen, QStringLiteral("om's"));
-        type(screen.txtamount, amount);
+        type(screen.amountField, amount);
         f.prompter.answers << Prompter::Answer::Yes << Prompter::Answer::Yes;
-        QTest::mouseClick(screen.btnpost, Qt::LeftButton);
+        QTest::mouseClick(screen.postButton, Qt::LeftButton);
         QStringList expected{QStringLiteral("All Information Correct")};
         if (asked)
             expected << QStringLiteral("Are You Sure");
@@ -305,16 +306,16 @@ private slots:
         screen.sn1 = 21;
         screen.show();
         QVERIFY(f.dialogs.isEmpty());
-        QCOMPARE(screen.txtfirmname->text(), QStringLiteral("Thamel Medical"));
-        QCOMPARE(screen.lbl_due->text(), QStringLiteral("Due: 500.00"));
-        QVERIFY(!screen.txtmobileno->isReadOnly());
-        type(screen.txtmobileno, QStringLiteral("9800000002"));
+        QCOMPARE(screen.clientNameField->text(), QStringLiteral("Thamel Medical"));
+        QCOMPARE(screen.dueLabel->text(), QStringLiteral("Due: 500.00"));
+        QVERIFY(!screen.mobileField->isReadOnly());
+        type(screen.mobileField, QStringLiteral("9800000002"));
         f.prompter.answers << Prompter::Answer::Yes << Prompter::Answer::Yes;
-        QTest::mouseClick(screen.btnpost, Qt::LeftButton);
+        QTest::mouseClick(screen.postButton, Qt::LeftButton);
         QCOMPARE(f.value(QStringLiteral("select mobile from clientinfo where id=2")).toString(),
                  QStringLiteral("9800000002"));
         // The same client again for the next invoice.
-        QCOMPARE(screen.txtsn->text(), QStringLiteral("21"));
+        QCOMPARE(screen.contractRowField->text(), QStringLiteral("21"));
     }
 
     // Editing an invoice changes what was billed and keeps what its receipts settled; no
@@ -329,19 +330,19 @@ private slots:
             "insert into cashreceipt (r_no, fy, firm, inv_no, amount, discount) values "
             "('KARE0000001', 'K', 1, 'KASL0000005', 100, 100)"));
         TClientInvoice_frm screen(f.session, f.prompter);
-        screen.mode = QStringLiteral("Edit");
+        screen.mode = orv::EditMode::Edit;
         screen.inv_no = QStringLiteral("KASL0000005");
         screen.show();
-        QCOMPARE(screen.txtinv_no->text(), QStringLiteral("KASL0000005"));
-        QCOMPARE(screen.cbotype->currentText(), QStringLiteral("VISIT CHARGE"));
-        QCOMPARE(screen.txtamount->text(), QStringLiteral("1000.00"));
-        QCOMPARE(screen.cbostaff->currentText(), QStringLiteral("Hari Prasad"));
-        QCOMPARE(screen.txtdate->text(), QStringLiteral("2080/12/19"));
-        QVERIFY(!screen.chkreceived->isEnabled());
-        type(screen.txtamount, QStringLiteral("1500"));
-        type(screen.txtnaration, QStringLiteral("VISIT TWICE"));
+        QCOMPARE(screen.invoiceNoField->text(), QStringLiteral("KASL0000005"));
+        QCOMPARE(screen.typeList->currentText(), QStringLiteral("VISIT CHARGE"));
+        QCOMPARE(screen.amountField->text(), QStringLiteral("1000.00"));
+        QCOMPARE(screen.staffList->currentText(), QStringLiteral("Hari Prasad"));
+        QCOMPARE(screen.billDateField->text(), QStringLiteral("2080/12/19"));
+        QVERIFY(!screen.paymentBox->isEnabled());
+        type(screen.amountField, QStringLiteral("1500"));
+        type(screen.narrationField, QStringLiteral("VISIT TWICE"));
         f.prompter.answers << Prompter::Answer::Yes;
-        QTest::mouseClick(screen.btnpost, Qt::LeftButton);
+        QTest::mouseClick(screen.postButton, Qt::LeftButton);
         QVERIFY(!screen.isVisible());
         const auto row = f.rows(QStringLiteral(
             "select amount::text as amount, paid::text as paid, naration from invoice where "
@@ -360,11 +361,11 @@ private slots:
         TClientInvoice_frm screen(f.session, f.prompter);
         screen.show();
         pick(f, screen, QStringLiteral("thamel"));
-        QCOMPARE(screen.DBGrid1->model()->rowCount(), 1);
-        const QModelIndex cell = screen.DBGrid1->model()->index(0, 1);
+        QCOMPARE(screen.invoicesGrid->model()->rowCount(), 1);
+        const QModelIndex cell = screen.invoicesGrid->model()->index(0, 1);
         QCOMPARE(cell.data(Qt::BackgroundRole).value<QColor>(), QColor(255, 128, 0));
-        screen.DBGrid1->setCurrentIndex(cell);
-        emit screen.DBGrid1->doubleClicked(cell);
+        screen.invoicesGrid->setCurrentIndex(cell);
+        emit screen.invoicesGrid->doubleClicked(cell);
         QCOMPARE(f.dialogs.last(), QStringLiteral("QPrintPreviewDialog"));
     }
 };

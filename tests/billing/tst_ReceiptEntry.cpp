@@ -1,6 +1,7 @@
 #include "BillingFixture.h"
 #include "BsDateEdit.h"
 #include "DataGrid.h"
+#include "Fields.h"
 #include "InvoiceReceipt_frm.h"
 #include "TestMain.h"
 
@@ -50,15 +51,15 @@ void trigger(QWidget& screen, const char* action) {
 void chooseInvoice(BillingFixture& f, TInvoiceReceipt_frm& screen, const QString& client,
                    const QString& invNo) {
     f.pickClient(client);
-    enterField(screen, screen.txtid);
+    enterField(screen, screen.clientIdField);
     f.answer = nullptr;
-    QAbstractItemModel* m = screen.DBGrid1->model();
+    QAbstractItemModel* m = screen.invoicesGrid->model();
     for (int r = 0; r < m->rowCount(); ++r)
         for (int c = 0; c < m->columnCount(); ++c)
             if (m->index(r, c).data().toString() == invNo) {
-                screen.DBGrid1->setCurrentIndex(m->index(r, c));
+                screen.invoicesGrid->setCurrentIndex(m->index(r, c));
                 trigger(screen, "Refresh");
-                QCOMPARE(screen.txtinv_no->text(), invNo);
+                QCOMPARE(screen.invoiceNoField->text(), invNo);
                 return;
             }
     QFAIL(qPrintable(invNo));
@@ -99,28 +100,28 @@ private slots:
         f.setting(QStringLiteral("notices/head_office_email3"), QStringLiteral("ho3@house.np"));
         TInvoiceReceipt_frm screen(f.session, f.prompter);
         screen.show();
-        QCOMPARE(screen.cbofirm->currentText(), QStringLiteral("OSPL"));
-        QCOMPARE(screen.txtr_no->text(), QStringLiteral("KARE0000042"));
-        QCOMPARE(screen.txtdeposit_date->text(), BillingFixture::kToday);
+        QCOMPARE(screen.firmList->currentText(), QStringLiteral("OSPL"));
+        QCOMPARE(screen.receiptNoField->text(), QStringLiteral("KARE0000042"));
+        QCOMPARE(screen.depositDateField->text(), BillingFixture::kToday);
 
         chooseInvoice(f, screen, QStringLiteral("om's"), QStringLiteral("KASL0000001"));
         QCOMPARE(f.dialogs, QStringList{QStringLiteral("TClientSearch_frm")});
-        QCOMPARE(screen.txtfirmname->text(), QStringLiteral("Om's Pharma"));
-        QCOMPARE(screen.txtsn->text(), QStringLiteral("11"));
-        QCOMPARE(screen.txtaddress->text(), QStringLiteral("Patan Dhoka"));
-        QCOMPARE(screen.txtac_code->text(), QStringLiteral("200"));
-        QCOMPARE(screen.txtparticular->text(), QStringLiteral("Om's Pharma"));
-        QVERIFY(screen.txtmobileno->isReadOnly());
-        QVERIFY(screen.txtpan->isReadOnly());
-        QCOMPARE(screen.DBGrid1->model()->rowCount(), 2);
-        QCOMPARE(screen.txtinv_amount->text(), QStringLiteral("20000.00"));
-        QCOMPARE(screen.txtpaided->text(), QStringLiteral("0.00"));
-        QCOMPARE(screen.txtstaff_name->text(), QStringLiteral("Hari Prasad"));
-        QCOMPARE(screen.cbostaff1->currentText(), QStringLiteral("Hari Prasad"));
+        QCOMPARE(screen.clientNameField->text(), QStringLiteral("Om's Pharma"));
+        QCOMPARE(screen.contractRowField->text(), QStringLiteral("11"));
+        QCOMPARE(screen.addressField->text(), QStringLiteral("Patan Dhoka"));
+        QCOMPARE(screen.accountCodeField->text(), QStringLiteral("200"));
+        QCOMPARE(screen.accountNameField->text(), QStringLiteral("Om's Pharma"));
+        QVERIFY(screen.mobileField->isReadOnly());
+        QVERIFY(screen.panField->isReadOnly());
+        QCOMPARE(screen.invoicesGrid->model()->rowCount(), 2);
+        QCOMPARE(screen.invoiceDueField->text(), QStringLiteral("20000.00"));
+        QCOMPARE(screen.invoicePaidField->text(), QStringLiteral("0.00"));
+        QCOMPARE(screen.invoiceStaffNameField->text(), QStringLiteral("Hari Prasad"));
+        QCOMPARE(screen.collectorList->currentText(), QStringLiteral("Hari Prasad"));
         // The chosen row is yellow, the other one is not.
-        QAbstractItemModel* m = screen.DBGrid1->model();
+        QAbstractItemModel* m = screen.invoicesGrid->model();
         const int invColumn =
-            qobject_cast<QSqlQueryModel*>(screen.DBGrid1->sortModel()->sourceModel())
+            qobject_cast<QSqlQueryModel*>(screen.invoicesGrid->sortModel()->sourceModel())
                 ->record()
                 .indexOf(QStringLiteral("inv_no"));
         for (int r = 0; r < m->rowCount(); ++r) {
@@ -130,18 +131,18 @@ private slots:
                      isChosen);
         }
 
-        type(screen.txtdoc_no, QStringLiteral("1234"));
-        screen.chktds->setChecked(true);
-        type(screen.txttotal, QStringLiteral("10000"));
-        QCOMPARE(screen.txtTDS->text(), QStringLiteral("134.53"));
-        QCOMPARE(screen.txtamount->text(), QStringLiteral("10134.53"));
-        screen.cbostaff1->setCurrentText(QStringLiteral("Gita Sharma"));
-        screen.cbobank->setCurrentText(QStringLiteral("NABIL"));
+        type(screen.manualNoField, QStringLiteral("1234"));
+        screen.tdsCalculateBox->setChecked(true);
+        type(screen.receivedField, QStringLiteral("10000"));
+        QCOMPARE(screen.tdsField->text(), QStringLiteral("134.53"));
+        QCOMPARE(screen.netField->text(), QStringLiteral("10134.53"));
+        screen.collectorList->setCurrentText(QStringLiteral("Gita Sharma"));
+        screen.depositAccountList->setCurrentText(QStringLiteral("NABIL"));
         // The grid's cursor wanders off; the ledger still names the chosen invoice.
-        screen.DBGrid1->setCurrentIndex(screen.DBGrid1->model()->index(1, 0));
+        screen.invoicesGrid->setCurrentIndex(screen.invoicesGrid->model()->index(1, 0));
 
         f.prompter.answers.enqueue(Prompter::Answer::Yes);
-        QTest::mouseClick(screen.btnpost, Qt::LeftButton);
+        QTest::mouseClick(screen.postButton, Qt::LeftButton);
         QCOMPARE(f.prompter.texts(), QStringList{QStringLiteral("All Information Correct")});
         QCOMPARE(f.prompter.shown.first().caption, QStringLiteral("Client Cash/Cheque Receipt"));
         QCOMPARE(screen.r_no, QStringLiteral("KARE0000042"));
@@ -233,12 +234,12 @@ private slots:
                             "received by Gita Sharma on 2080/12/29.Thank you KORIVA.\" } "));
 
         // Ready for the next one.
-        QCOMPARE(screen.txtid->text(), QString());
-        QCOMPARE(screen.txtinv_no->text(), QString());
-        QCOMPARE(screen.txttotal->text(), QStringLiteral("0.00"));
-        QCOMPARE(screen.txtr_no->text(), QStringLiteral("KARE0000043"));
-        QVERIFY(screen.chkCash->isChecked());
-        QVERIFY(!screen.chktds->isChecked());
+        QCOMPARE(screen.clientIdField->text(), QString());
+        QCOMPARE(screen.invoiceNoField->text(), QString());
+        QCOMPARE(screen.receivedField->text(), QStringLiteral("0.00"));
+        QCOMPARE(screen.receiptNoField->text(), QStringLiteral("KARE0000043"));
+        QVERIFY(screen.cashButton->isChecked());
+        QVERIFY(!screen.tdsCalculateBox->isChecked());
     }
 
     // A cheque is kept for the receipt book's posting: no ledger line, not posted; a discount
@@ -250,20 +251,20 @@ private slots:
         TInvoiceReceipt_frm screen(f.session, f.prompter);
         screen.show();
         chooseInvoice(f, screen, QStringLiteral("om's"), QStringLiteral("KASL0000002"));
-        QCOMPARE(screen.txtinv_amount->text(), QStringLiteral("2000.00"));
-        QCOMPARE(screen.txtpaided->text(), QStringLiteral("1000.00"));
-        type(screen.txtdoc_no, QStringLiteral("77"));
-        type(screen.txttotal, QStringLiteral("1900"));
-        type(screen.txtdiscount, QStringLiteral("100"));
-        type(screen.txtremarks, QStringLiteral("Loyal 5% 'client'"));
-        screen.chkCheque->setChecked(true);
-        QVERIFY(!screen.txtchequeno->isReadOnly());
-        type(screen.txtbankname, QStringLiteral("Himalayan"));
-        type(screen.txtchequeno, QStringLiteral("CH-001"));
-        screen.txtcheque_date->setText(QStringLiteral("2080/12/25"));
-        screen.cbobank->setCurrentText(QStringLiteral("NABIL"));
+        QCOMPARE(screen.invoiceDueField->text(), QStringLiteral("2000.00"));
+        QCOMPARE(screen.invoicePaidField->text(), QStringLiteral("1000.00"));
+        type(screen.manualNoField, QStringLiteral("77"));
+        type(screen.receivedField, QStringLiteral("1900"));
+        type(screen.discountField, QStringLiteral("100"));
+        type(screen.remarksField, QStringLiteral("Loyal 5% 'client'"));
+        screen.chequeButton->setChecked(true);
+        QVERIFY(!screen.chequeNoField->isReadOnly());
+        type(screen.bankNameField, QStringLiteral("Himalayan"));
+        type(screen.chequeNoField, QStringLiteral("CH-001"));
+        screen.chequeDateField->setText(QStringLiteral("2080/12/25"));
+        screen.depositAccountList->setCurrentText(QStringLiteral("NABIL"));
         f.prompter.answers.enqueue(Prompter::Answer::Yes);
-        QTest::mouseClick(screen.btnpost, Qt::LeftButton);
+        QTest::mouseClick(screen.postButton, Qt::LeftButton);
 
         const auto receipt = f.rows(QStringLiteral(
             "select r_no, cash, ledgerpost, bankname, chequeno, cheque_date, remarks, "
@@ -286,12 +287,12 @@ private slots:
         // The gateway was not there: the error is shown, the receipt stays, the screen is
         // ready for the next receipt all the same.
         QCOMPARE(f.prompter.shown.size(), 2);
-        QVERIFY2(f.prompter.last().startsWith(QStringLiteral("The SMS could not be sent")),
+        QVERIFY2(f.prompter.last().contains(QStringLiteral("The SMS could not be sent")),
                  qPrintable(f.prompter.last()));
         QCOMPARE(f.value(QStringLiteral("select recipient from notice_queue where kind='EMAIL'"))
                      .toString(),
                  QStringLiteral("gita@house.np"));
-        QCOMPARE(screen.txtinv_no->text(), QString());
+        QCOMPARE(screen.invoiceNoField->text(), QString());
     }
 
     // Only TDS: two TDS ledger lines, no e-mail, no SMS. The mobile number and PAN typed for
@@ -303,14 +304,14 @@ private slots:
         TInvoiceReceipt_frm screen(f.session, f.prompter);
         screen.show();
         chooseInvoice(f, screen, QStringLiteral("thamel"), QStringLiteral("KASL0000003"));
-        QVERIFY(!screen.txtmobileno->isReadOnly());
-        QVERIFY(!screen.txtpan->isReadOnly());
-        type(screen.txtmobileno, QStringLiteral("9800000002"));
-        type(screen.txtpan, QStringLiteral("301'45678"));
-        type(screen.txtdoc_no, QStringLiteral("9"));
-        type(screen.txtTDS, QStringLiteral("500"));
+        QVERIFY(!screen.mobileField->isReadOnly());
+        QVERIFY(!screen.panField->isReadOnly());
+        type(screen.mobileField, QStringLiteral("9800000002"));
+        type(screen.panField, QStringLiteral("301'45678"));
+        type(screen.manualNoField, QStringLiteral("9"));
+        type(screen.tdsField, QStringLiteral("500"));
         f.prompter.answers.enqueue(Prompter::Answer::Yes);
-        QTest::mouseClick(screen.btnpost, Qt::LeftButton);
+        QTest::mouseClick(screen.postButton, Qt::LeftButton);
         QCOMPARE(f.prompter.texts(), QStringList{QStringLiteral("All Information Correct")});
         QCOMPARE(f.value(QStringLiteral("select r_no from cashreceipt")).toString(),
                  QStringLiteral("KARE0000001"));
@@ -375,23 +376,23 @@ private slots:
         TInvoiceReceipt_frm screen(f.session, f.prompter);
         screen.show();
         chooseInvoice(f, screen, QStringLiteral("om's"), QStringLiteral("KASL0000001"));
-        screen.txtmobileno->setReadOnly(false);
-        type(screen.txtdoc_no, QStringLiteral("1"));
-        type(screen.txttotal, QStringLiteral("5000"));
+        screen.mobileField->setReadOnly(false);
+        type(screen.manualNoField, QStringLiteral("1"));
+        type(screen.receivedField, QStringLiteral("5000"));
         if (field == QLatin1String("fyend"))
             f.session.fyend = QDate(2024, 7, 15);
         else if (field == QLatin1String("chkCheque"))
-            screen.chkCheque->setChecked(true);
+            screen.chequeButton->setChecked(true);
         else if (!field.isEmpty())
             type(screen.findChild<QLineEdit*>(field), value);
         if (confirm)
             f.prompter.answers.enqueue(Prompter::Answer::No);
-        QTest::mouseClick(screen.btnpost, Qt::LeftButton);
+        QTest::mouseClick(screen.postButton, Qt::LeftButton);
         QCOMPARE(f.prompter.texts(), QStringList{message});
         QCOMPARE(f.value(QStringLiteral("select count(*) from cashreceipt")).toInt(), 2);
         QCOMPARE(f.value(QStringLiteral("select sum(paid)::text from invoice")).toString(),
                  QStringLiteral("1000.00"));
-        QCOMPARE(screen.txtinv_no->text(), QStringLiteral("KASL0000001"));
+        QCOMPARE(screen.invoiceNoField->text(), QStringLiteral("KASL0000001"));
     }
 
     // A receipt of an invoice settled from another workstation while the question was
@@ -403,13 +404,13 @@ private slots:
         TInvoiceReceipt_frm screen(f.session, prompter);
         screen.show();
         chooseInvoice(f, screen, QStringLiteral("om's"), QStringLiteral("KASL0000002"));
-        type(screen.txtdoc_no, QStringLiteral("1"));
-        type(screen.txttotal, QStringLiteral("2000"));
+        type(screen.manualNoField, QStringLiteral("1"));
+        type(screen.receivedField, QStringLiteral("2000"));
         prompter.onQuestion = [&f] {
             f.exec(QStringLiteral("update invoice set paid=2500 where inv_no='KASL0000002'"));
         };
         prompter.answers.enqueue(Prompter::Answer::Yes);
-        QTest::mouseClick(screen.btnpost, Qt::LeftButton);
+        QTest::mouseClick(screen.postButton, Qt::LeftButton);
         QCOMPARE(prompter.texts(), (QStringList{QStringLiteral("All Information Correct"),
                                                 QStringLiteral("Plz Check Received Amount")}));
         QCOMPARE(f.value(QStringLiteral("select count(*) from cashreceipt")).toInt(), 2);
@@ -418,7 +419,7 @@ private slots:
                 .toString(),
             QStringLiteral("2500.00"));
         QCOMPARE(f.value(QStringLiteral("select count(*) from Ledger")).toInt(), 0);
-        QCOMPARE(screen.txtinv_no->text(), QStringLiteral("KASL0000002"));
+        QCOMPARE(screen.invoiceNoField->text(), QStringLiteral("KASL0000002"));
     }
 
     // F4 opens the telephone directory; "Client Info" opens the client screen on the picked
@@ -441,10 +442,10 @@ private slots:
         trigger(screen, "ClientInfo");
         QCOMPARE(f.dialogs.last(), QStringLiteral("TClientInfo_frm"));
         QCOMPARE(presetRow, QStringLiteral("11"));
-        QCOMPARE(screen.txtaddress->text(), QStringLiteral("New Road"));
-        QCOMPARE(screen.txtmobileno->text(), QStringLiteral("9851000009"));
+        QCOMPARE(screen.addressField->text(), QStringLiteral("New Road"));
+        QCOMPARE(screen.mobileField->text(), QStringLiteral("9851000009"));
         // The chosen invoice stays chosen.
-        QCOMPARE(screen.txtinv_no->text(), QStringLiteral("KASL0000001"));
+        QCOMPARE(screen.invoiceNoField->text(), QStringLiteral("KASL0000001"));
     }
 
     void exitAsks() {

@@ -147,7 +147,8 @@ private slots:
         s.btnsave->click();
         QVERIFY(s.isVisible());
         QCOMPARE(f.prompter.shown.last().kind, QStringLiteral("information"));
-        QVERIFY(f.prompter.last().contains(QStringLiteral("short")));
+        QVERIFY2(f.prompter.last().contains(QStringLiteral("outside its allowed range")),
+                 qPrintable(f.prompter.last()));
         QCOMPARE(f.value(QStringLiteral("select count(*) from telephone")).toInt(), 0);
     }
 

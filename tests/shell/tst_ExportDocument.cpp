@@ -188,7 +188,8 @@ private slots:
         QVERIFY(!r.written);
         QCOMPARE(p.shown.size(), 1);
         QCOMPARE(p.shown[0].kind, QStringLiteral("information"));
-        QVERIFY(p.shown[0].text.contains(QStringLiteral("no_such_table")));
+        // The server's own words go to the log, not to the user.
+        QCOMPARE(p.shown[0].text, QStringLiteral("The database could not do this."));
         QVERIFY(QFile::exists(path(QStringLiteral("bad.xls"))));
         // A folder that is not there.
         p.files.enqueue(path(QStringLiteral("none/x.xls")));

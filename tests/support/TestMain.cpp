@@ -3,16 +3,29 @@
 #include <QApplication>
 #include <QTest>
 #include <cstdio>
+#include <cstring>
 
 namespace orv::test {
 std::map<std::string, Factory>& registry() {
     static std::map<std::string, Factory> r;
     return r;
 }
+std::map<std::string, Worker>& workers() {
+    static std::map<std::string, Worker> w;
+    return w;
+}
 } // namespace orv::test
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    if (argc >= 2 && std::strncmp(argv[1], "worker:", 7) == 0) {
+        const auto w = orv::test::workers().find(argv[1] + 7);
+        if (w == orv::test::workers().end()) {
+            std::fprintf(stderr, "no worker %s\n", argv[1] + 7);
+            return 2;
+        }
+        return w->second(argc - 2, argv + 2);
+    }
     auto& reg = orv::test::registry();
     if (argc < 2) {
         int failed = 0;

@@ -13,6 +13,15 @@ namespace orv::test {
 using Factory = std::function<std::unique_ptr<QObject>()>;
 std::map<std::string, Factory>& registry();
 
+// Helpers run in processes of their own (tests of several workstations): the executable
+// started with "worker:<name>" and arguments runs the named function instead of a test.
+using Worker = std::function<int(int argc, char** argv)>;
+std::map<std::string, Worker>& workers();
+
+struct WorkerRegistrar {
+    WorkerRegistrar(const char* name, Worker w) { workers()[name] = std::move(w); }
+};
+
 struct Registrar {
     Registrar(const char* name, Factory f) { registry()[name] = std::move(f); }
 };

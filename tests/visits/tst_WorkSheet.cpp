@@ -211,7 +211,7 @@ private slots:
         f.prompter.answers.enqueue(Prompter::Answer::Yes);
         screen.btnsave->click();
         QCOMPARE(f.prompter.shown.last().kind, QStringLiteral("information"));
-        QVERIFY(f.prompter.shown.last().text.contains(QStringLiteral("short_remarks")));
+        QVERIFY(f.prompter.shown.last().text.contains(QStringLiteral("outside its allowed range")));
         QCOMPARE(f.lines(), 3);
         QCOMPARE(screen.txtsn->text(), QStringLiteral("9"));
         QCOMPARE(screen.txtservice->toPlainText(), QStringLiteral("too long a remark"));
