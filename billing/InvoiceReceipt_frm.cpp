@@ -573,6 +573,7 @@ void TInvoiceReceipt_frm::Post() {
                             QStringLiteral("Client Cash/Cheque Receipt"), Prompter::Buttons::YesNo,
                             Prompter::Answer::No) != Prompter::Answer::Yes)
         return;
+    posting.setStepHook(postHook);
     try {
         r_no = posting.post().receiptNo;
     } catch (const std::exception& e) {

@@ -39,6 +39,8 @@ public:
     EditMode mode = EditMode::Insert;
     // The receipt number made by the last post.
     QString r_no;
+    // Runs between the steps of a post; tests break the connection there.
+    StepHook postHook;
 
     // What the menu items, buttons and entering fields do.
     void opening();

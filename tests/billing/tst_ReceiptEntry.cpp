@@ -6,7 +6,9 @@
 #include "TestMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -420,6 +422,72 @@ private slots:
             QStringLiteral("2500.00"));
         QCOMPARE(f.value(QStringLiteral("select count(*) from Ledger")).toInt(), 0);
         QCOMPARE(screen.invoiceNoField->text(), QStringLiteral("KASL0000002"));
+    }
+
+    // Picking another client empties the invoice part: its receipt can never be booked
+    // against the first client's invoice.
+    void pickClearsTheInvoice() {
+        BillingFixture f;
+        addClients(f);
+        TInvoiceReceipt_frm screen(f.session, f.prompter);
+        screen.show();
+        chooseInvoice(f, screen, QStringLiteral("om's"), QStringLiteral("KASL0000001"));
+        f.pickClient(QStringLiteral("thamel"));
+        enterField(screen, screen.clientIdField);
+        f.answer = nullptr;
+        QCOMPARE(screen.contractRowField->text(), QStringLiteral("21"));
+        QCOMPARE(screen.invoiceNoField->text(), QString());
+        QCOMPARE(screen.invoiceDueField->text(), QStringLiteral("0.00"));
+        QCOMPARE(screen.invoiceStaffNameField->text(), QString());
+    }
+
+    // A minus pasted into an amount is refused with a message naming the field.
+    void pastedMinusRefused() {
+        BillingFixture f;
+        addClients(f);
+        TInvoiceReceipt_frm screen(f.session, f.prompter);
+        screen.show();
+        QApplication::clipboard()->setText(QStringLiteral("-5"));
+        screen.discountField->selectAll();
+        screen.discountField->paste();
+        QCOMPARE(screen.discountField->text(), QStringLiteral("0.00"));
+        QCOMPARE(f.prompter.texts(),
+                 QStringList{QStringLiteral("Discount: enter an amount of 0 or more, at most "
+                                            "9,999,999,999.99.")});
+    }
+
+    // The connection is lost inside the commit: the screen asks on a fresh connection and
+    // says plainly that nothing was saved; the typed values stay for another post.
+    void lostCommitSaysWhetherSaved() {
+        BillingFixture f;
+        addClients(f);
+        TInvoiceReceipt_frm screen(f.session, f.prompter);
+        screen.show();
+        chooseInvoice(f, screen, QStringLiteral("om's"), QStringLiteral("KASL0000001"));
+        type(screen.manualNoField, QStringLiteral("77"));
+        type(screen.receivedField, QStringLiteral("500"));
+        const int pid = f.value(QStringLiteral("select pg_backend_pid()")).toInt();
+        screen.postHook = [&](orv::PostStep s) {
+            if (s != orv::PostStep::Committing)
+                return;
+            QSqlDatabase killer = f.db->open(QStringLiteral("killer"));
+            orv::scalar(QStringLiteral("select pg_terminate_backend(:pid)"),
+                        {{QStringLiteral(":pid"), pid}}, killer);
+            while (orv::scalar(QStringLiteral("select count(*) from pg_stat_activity where "
+                                              "pid=:pid"),
+                               {{QStringLiteral(":pid"), pid}}, killer)
+                       .toInt() > 0)
+                QTest::qWait(10);
+        };
+        f.prompter.answers.enqueue(Prompter::Answer::Yes);
+        QTest::mouseClick(screen.postButton, Qt::LeftButton);
+        QCOMPARE(f.prompter.texts().size(), 2);
+        QCOMPARE(f.prompter.last(),
+                 QStringLiteral("Receipt post failed.\rThe connection to the database was "
+                                "lost.\rNothing was saved."));
+        QCOMPARE(f.value(QStringLiteral("select count(*) from cashreceipt")).toInt(), 2);
+        QCOMPARE(screen.receivedField->amount(), orv::Amount::fromWhole(500));
+        QCOMPARE(screen.invoiceNoField->text(), QStringLiteral("KASL0000001"));
     }
 
     // F4 opens the telephone directory; "Client Info" opens the client screen on the picked

@@ -1,0 +1,107 @@
+#include "Fields.h"
+#include "TestMain.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace orv;
+
+class Fields : public QObject {
+    Q_OBJECT
+private slots:
+    // Whatever way a text arrives, the field holds an amount of 0 or more within the column.
+    void amountFieldRefuses_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("taken");
+        for (const char* way : {"setText", "paste", "shift-insert"}) {
+            const QString w = QLatin1String(way);
+            QTest::addRow("%s minus", way) << w << "-300" << false;
+            QTest::addRow("%s exponent", way) << w << "1e12" << false;
+            QTest::addRow("%s beyond the column", way) << w << "10000000000" << false;
+            QTest::addRow("%s three decimals", way) << w << "12.345" << false;
+            QTest::addRow("%s letters", way) << w << "12a" << false;
+            QTest::addRow("%s the most a column holds", way) << w << "9999999999.99" << true;
+            QTest::addRow("%s grouped", way) << w << "1,250.50" << true;
+        }
+    }
+    void amountFieldRefuses() {
+        QFETCH(QString, way);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        AmountField field(nullptr, "txtamount", QStringLiteral("Amount"));
+        field.setAmount(Amount::fromWhole(5));
+        QSignalSpy refused(&field, &AmountField::refused);
+        if (way == QLatin1String("setText")) {
+            field.setText(text);
+        } else {
+            QApplication::clipboard()->setText(text);
+            field.selectAll();
+            if (way == QLatin1String("paste"))
+                field.paste(); // the context menu's Paste
+            else
+                QTest::keyClick(&field, Qt::Key_Insert, Qt::ShiftModifier);
+        }
+        if (taken) {
+            QCOMPARE(field.text(), text);
+            QVERIFY(refused.isEmpty());
+        } else {
+            QCOMPARE(field.text(), QStringLiteral("5.00"));
+            QCOMPARE(refused.size(), 1);
+            QCOMPARE(refused.first().first().toString(),
+                     QStringLiteral("Amount: enter an amount of 0 or more, at most "
+                                    "9,999,999,999.99."));
+        }
+        QCOMPARE(field.amount() >= Amount(), true);
+    }
+
+    void typingDropsSignsAndLetters() {
+        AmountField field(nullptr, "txtamount", QStringLiteral("Amount"));
+        QTest::keyClicks(&field, QStringLiteral("-1e2.5x0"));
+        QCOMPARE(field.text(), QStringLiteral("12.50"));
+        QCOMPARE(field.amount(), Amount::fromUnits(125000));
+    }
+
+    void keyedListShowsNothingChosen() {
+        KeyedList list(nullptr, "cbofirm", QStringLiteral("Bill From"));
+        list.addEntry(QStringLiteral("OSPL"), 1);
+        list.addEntry(QStringLiteral("SECOND"), 7, QStringLiteral("B"));
+        QVERIFY(list.selectText(QStringLiteral("SECOND")));
+        QCOMPARE(list.key(), 7);
+        QCOMPARE(list.extra().toString(), QStringLiteral("B"));
+        QVERIFY(!list.selectText(QStringLiteral("GONE")));
+        QVERIFY(!list.hasChoice());
+        QCOMPARE(list.key(), 0);
+        QCOMPARE(list.placeholderText(), QStringLiteral("(none chosen)"));
+        QVERIFY(list.selectKey(1));
+        QCOMPARE(list.currentText(), QStringLiteral("OSPL"));
+    }
+
+    void enterMovesOnAndPresses() {
+        QWidget screen;
+        auto* first = textField(&screen, "first");
+        auto* second = textField(&screen, "second");
+        auto* post = new QPushButton(&screen);
+        int pressed = 0;
+        int entered = 0;
+        EnterChain chain(&screen);
+        chain.link(first, second).link(second, [&] { ++pressed; }).onEntered(post, [&] {
+            ++entered;
+        });
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        first->setFocus();
+        QTest::keyClick(first, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), second);
+        QTest::keyClick(second, Qt::Key_Enter);
+        QCOMPARE(pressed, 1);
+        post->setFocus(Qt::TabFocusReason);
+        QCOMPARE(entered, 1);
+    }
+};
+
+ORV_TEST(Fields)
+#include "tst_Fields.moc"
