@@ -9,7 +9,9 @@
 #include <QRegularExpression>
 #include <QUuid>
 
-static void initSchemaResources() { Q_INIT_RESOURCE(schema); }
+static void initSchemaResources() {
+    Q_INIT_RESOURCE(schema);
+}
 
 namespace orv {
 
@@ -34,25 +36,30 @@ int Schema::latestVersion() {
 Schema::Schema(const QSqlDatabase& db) : m_db(db) {}
 
 void Schema::ensureVersionTable() {
-    execScript(m_db, QStringLiteral("create table if not exists schema_version (step integer "
-                                    "primary key, name varchar(100) not null, applied_at "
-                                    "timestamp not null default localtimestamp)"),
+    execScript(m_db,
+               QStringLiteral("create table if not exists schema_version (step integer "
+                              "primary key, name varchar(100) not null, applied_at "
+                              "timestamp not null default localtimestamp)"),
                QStringLiteral("schema_version"));
 }
 
 int Schema::currentVersion() const {
-    const QVariant v = scalar(QStringLiteral("select case when to_regclass('schema_version') is null "
-                                             "then 0 else 1 end"),
-                              {}, m_db);
+    const QVariant v =
+        scalar(QStringLiteral("select case when to_regclass('schema_version') is null "
+                              "then 0 else 1 end"),
+               {}, m_db);
     if (v.toInt() == 0)
         return 0;
-    return scalar(QStringLiteral("select coalesce(max(step), 0) from schema_version"), {}, m_db).toInt();
+    return scalar(QStringLiteral("select coalesce(max(step), 0) from schema_version"), {}, m_db)
+        .toInt();
 }
 
-int Schema::upgrade() {
+int Schema::upgrade(int lastStep) {
     ensureVersionTable();
     int applied = 0;
     for (const Step& step : steps()) {
+        if (step.number > lastStep)
+            break;
         Transaction tx(m_db);
         // One upgrader at a time; the second one finds the step done and skips it.
         scalar(QStringLiteral("select pg_advisory_xact_lock(7240301)"), {}, m_db);
@@ -63,7 +70,8 @@ int Schema::upgrade() {
         QFile f(step.path);
         if (!f.open(QIODevice::ReadOnly))
             throw DbError(QStringLiteral("Cannot read the schema step %1").arg(step.path));
-        const QString name = QStringLiteral("%1_%2").arg(step.number, 4, 10, QLatin1Char('0')).arg(step.name);
+        const QString name =
+            QStringLiteral("%1_%2").arg(step.number, 4, 10, QLatin1Char('0')).arg(step.name);
         try {
             execScript(m_db, QString::fromUtf8(f.readAll()), name);
         } catch (const DbError& e) {
@@ -83,7 +91,8 @@ int Schema::upgrade() {
 namespace {
 
 struct ScopedConnection {
-    QString name = QStringLiteral("orvante-admin-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QString name =
+        QStringLiteral("orvante-admin-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QSqlDatabase db;
     explicit ScopedConnection(const ConnectionTarget& t) { db = openConnection(name, t); }
     ~ScopedConnection() {

@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <limits>
 
 namespace orv {
 
@@ -21,8 +22,8 @@ public:
 
     explicit Schema(const QSqlDatabase& db);
     int currentVersion() const;
-    // Applies the missing steps and returns how many ran. Throws DbError.
-    int upgrade();
+    // Applies the missing steps up to lastStep and returns how many ran. Throws DbError.
+    int upgrade(int lastStep = std::numeric_limits<int>::max());
 
 private:
     void ensureVersionTable();

@@ -5,6 +5,7 @@
 #include "Db.h"
 #include "DemoNames.h"
 #include "Errors.h"
+#include "FirmSettings.h"
 #include "Scrambler.h"
 
 #include <QDate>
@@ -660,21 +661,16 @@ void Builder::prepareFirms() {
                                        {{QStringLiteral(":f"), w.firm}}, m_db);
         if (active.isValid() && active.toInt() == 1)
             continue; // a firm the site set up itself stays as it is
-        SqlQuery q(m_db);
-        q
-            .prepare(QStringLiteral(
-                "insert into firms (firm, firmname, shortfirm, active, regno, firm_pan, firmtype, "
-                "store, ac_code) values (:f, :n, :s, 1, :r, :p, chr(ascii('A') + :f - 1), 0, 0) "
-                "on conflict (firm) do update set firmname = excluded.firmname, shortfirm = "
-                "excluded.shortfirm, active = 1, regno = excluded.regno, firm_pan = "
-                "excluded.firm_pan, firmtype = coalesce(nullif(firms.firmtype, ''), "
-                "excluded.firmtype)"))
-            .bind(QStringLiteral(":f"), w.firm)
-            .bind(QStringLiteral(":n"), QString::fromLatin1(w.name))
-            .bind(QStringLiteral(":s"), QString::fromLatin1(w.shortName))
-            .bind(QStringLiteral(":r"), QString::fromLatin1(w.regno))
-            .bind(QStringLiteral(":p"), QString::fromLatin1(w.pan))
-            .exec();
+        // Saved as the company profile saves a firm, which gives it a receipt letter of its
+        // own.
+        FirmSettings f;
+        f.firm = w.firm;
+        f.firmname = QString::fromLatin1(w.name);
+        f.shortname = QString::fromLatin1(w.shortName);
+        f.regno = QString::fromLatin1(w.regno);
+        f.pan = QString::fromLatin1(w.pan);
+        f.active = true;
+        updatefirms(Dialect(), f, m_db);
     }
     SqlQuery q(m_db);
     q.exec(
@@ -1655,9 +1651,12 @@ void Builder::write() {
         done("team", w);
         CopyWriter e(m_db, "emplist",
                      "id, empname, status, department, team_id, userid, email, mobileno");
+        // Status 1 puts a name on the client screen's staff list, the first of which a new
+        // client starts with. Only the current support staff may be in charge of a client:
+        // the invoice and visit screens list the support department alone.
         for (const Staff& s : m_staff)
-            e.row(s.id, s.name, s.leave == kNever, s.dept, ids[std::size_t(s.team)], s.userId,
-                  s.email, s.mobile);
+            e.row(s.id, s.name, s.leave == kNever && s.dept == Technical, s.dept,
+                  ids[std::size_t(s.team)], s.userId, s.email, s.mobile);
         done("emplist", e);
         CopyWriter l(m_db, "userlists", "emp_code, username, active");
         for (const Staff& s : m_staff)

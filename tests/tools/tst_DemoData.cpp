@@ -1,4 +1,6 @@
 #include "AppSettings.h"
+#include "BillingFunction.h"
+#include "ClientQueries.h"
 #include "Db.h"
 #include "DemoData.h"
 #include "Scrambler.h"
@@ -167,6 +169,29 @@ private slots:
         QCOMPARE(count(db(), QStringLiteral("select count(*) from ac_code where ac_code = (select "
                                             "value::int from config where item = 'TDS_CODE')")),
                  1);
+    }
+
+    // A client is in the charge of someone the invoice screen's staff list offers, and so is
+    // anyone the client screen offers for a new client (the first of them is its default).
+    void clientsAreInTheChargeOfInvoiceStaff() {
+        const QString invoiceStaff =
+            QStringLiteral("(select id from (%1) s)").arg(orv::billingqueries::staffList());
+        QCOMPARE(count(db(), QStringLiteral("select count(*) from clientinfo where staff is null "
+                                            "or staff not in ") +
+                                 invoiceStaff),
+                 0);
+        QVERIFY(count(db(), QStringLiteral("select count(*) from (%1) s")
+                                .arg(orv::clientqueries::staffList())) > 0);
+        QCOMPARE(count(db(), QStringLiteral("select count(*) from (%1) s where id not in ")
+                                     .arg(orv::clientqueries::staffList()) +
+                                 invoiceStaff),
+                 0);
+        // The client screen lists the staff member of every active client, so its record
+        // shows him.
+        QCOMPARE(count(db(), QStringLiteral("select count(*) from clientinfo c join client r on "
+                                            "r.id = c.id and r.status = 'Active' join emplist e "
+                                            "on e.id = c.staff where e.status <> 1")),
+                 0);
     }
 
     void demoUsersLogOnWithTheirNames() {
