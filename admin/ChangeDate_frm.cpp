@@ -2,6 +2,7 @@
 
 #include "BsDateEdit.h"
 #include "Calendar.h"
+#include "ErrorReport.h"
 #include "Errors.h"
 #include "Prompter.h"
 #include "Session.h"
@@ -55,7 +56,7 @@ void TChangeDate_frm::showEvent(QShowEvent* event) {
     try {
         MaskEdit1->setText(adtobs(m_session.gDate));
     } catch (const DbError& e) {
-        m_prompter.information(e.message());
+        showError(m_prompter, e);
     }
     MaskEdit1->setFocus(Qt::OtherFocusReason);
 }
@@ -103,7 +104,7 @@ bool TChangeDate_frm::eventFilter(QObject* watched, QEvent* event) {
                 });
         }
     } catch (const DbError& e) {
-        m_prompter.information(e.message());
+        showError(m_prompter, e);
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -2,6 +2,7 @@
 
 #include "BsDateEdit.h"
 #include "Calendar.h"
+#include "ErrorReport.h"
 #include "Errors.h"
 #include "Prompter.h"
 #include "Session.h"
@@ -101,7 +102,7 @@ void TDateConvertor_frm::showEvent(QShowEvent* event) {
         MaskEdit1->setText(adtobs(today));
         showLines(today);
     } catch (const DbError& e) {
-        m_prompter.information(e.message());
+        showError(m_prompter, e);
     }
     MaskEdit1->setFocus(Qt::OtherFocusReason);
 }
@@ -168,7 +169,7 @@ bool TDateConvertor_frm::eventFilter(QObject* watched, QEvent* event) {
                 });
         }
     } catch (const DbError& e) {
-        m_prompter.information(e.message());
+        showError(m_prompter, e);
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -1,19 +1,19 @@
 #include "EmbeddedDefault.h"
 #include "Errors.h"
+#include "GuardedApplication.h"
 #include "Screens.h"
 #include "Startup.h"
 #include "WidgetPrompter.h"
 #include "Workstation.h"
 
-#include <QApplication>
-
 using namespace orv;
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvante"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvante"));
     WidgetPrompter prompter;
+    GuardedApplication::setPrompter(&prompter);
     Workstation workstation;
     try {
         workstation.prepareFolders();

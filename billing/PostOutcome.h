@@ -19,9 +19,9 @@ class Dialect;
 // Shows the first refusal and puts the focus on its field; false when there is none.
 bool showRefusal(Prompter& prompter, QWidget* screen, const Refusals& refusals);
 
-// After a post threw: says what failed and what became of the document. A lost connection
-// is asked again on a fresh one whether the document was saved, and the main connection is
-// opened again. True when the document is in the database.
+// After a post threw: says what failed and what became of the document. After a lost
+// connection a fresh one asks whether the document was saved, and the user is offered to
+// reconnect. True when the document is in the database.
 template <class Posting>
 bool reportPostFailure(Prompter& prompter, QWidget* screen, const std::exception& e,
                        const Posting& posting, const QString& document) {
@@ -34,9 +34,7 @@ bool reportPostFailure(Prompter& prompter, QWidget* screen, const std::exception
         showError(prompter, e, Outcome::NothingSaved, document + QStringLiteral(" not saved."));
         return false;
     }
-    QSqlDatabase main = mainDb();
-    const std::optional<bool> saved = posting.savedAfterFailure(main);
-    reconnect(main);
+    const std::optional<bool> saved = posting.savedAfterFailure(mainDb());
     if (saved && *saved) {
         showError(prompter, e, Outcome::Saved,
                   document + QLatin1Char(' ') + posting.number() + QStringLiteral(" was saved."));

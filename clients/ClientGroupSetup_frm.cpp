@@ -2,6 +2,7 @@
 
 #include "Db.h"
 #include "Dialect.h"
+#include "ErrorReport.h"
 #include "Errors.h"
 #include "Prompter.h"
 #include "Session.h"
@@ -46,7 +47,7 @@ void TClientGroupSetup_frm::save() {
             .exec();
         t.commit();
     } catch (const DbError& e) {
-        m_prompter.information(e.message());
+        showError(m_prompter, e);
         return;
     }
     accept();

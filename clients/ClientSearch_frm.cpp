@@ -4,6 +4,7 @@
 #include "DataAccess.h"
 #include "DataGrid.h"
 #include "Dialect.h"
+#include "ErrorReport.h"
 #include "Errors.h"
 #include "Prompter.h"
 #include "Session.h"
@@ -89,7 +90,7 @@ void TClientSearch_frm::refreshqry1() {
     try {
         execsql(clientqueries::clientSearchSnapshot(d, m_session.gUserId, due, client_status, SN1));
     } catch (const DbError& e) {
-        m_prompter.information(e.message());
+        showError(m_prompter, e);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "DataGrid.h"
 #include "Db.h"
+#include "ErrorReport.h"
 #include "Errors.h"
 #include "Prompter.h"
 #include "StyledQueryModel.h"
@@ -126,7 +127,7 @@ bool LookupDialog::fill(const QString& text, const QVariantMap& binds) {
         fillModel(*m_model, text, binds);
         return true;
     } catch (const DbError& e) {
-        m_prompter.information(e.message());
+        showError(m_prompter, e);
         return false;
     }
 }

@@ -1,6 +1,7 @@
 #include "TelephoneSetup_frm.h"
 
 #include "DataAccess.h"
+#include "ErrorReport.h"
 #include "Errors.h"
 #include "Prompter.h"
 #include "Session.h"
@@ -78,7 +79,7 @@ void TTelephoneSetup_frm::save() {
         t.commit();
         m_savedSn = key;
     } catch (const DbError& e) {
-        m_prompter.information(e.message());
+        showError(m_prompter, e);
         return;
     }
     accept();

@@ -3,6 +3,7 @@
 #include "DataAccess.h"
 #include "DataGrid.h"
 #include "Dialect.h"
+#include "ErrorReport.h"
 #include "Errors.h"
 #include "LookupDialog.h"
 #include "Modal.h"
@@ -150,7 +151,7 @@ void TTelephone_frm::search(const QString& text) {
     try {
         fillModel(*m_model, telephonelist(Dialect::of(m_session), text));
     } catch (const DbError& e) {
-        m_prompter.information(e.message());
+        showError(m_prompter, e);
     }
     showColumns(*DBGrid1, *m_model,
                 {{QStringLiteral("name"), tr("Name")},
@@ -241,7 +242,7 @@ void TTelephone_frm::remove() {
                        QString::number(row.value(QStringLiteral("sn")).toInt()));
         t.commit();
     } catch (const DbError& e) {
-        m_prompter.information(e.message());
+        showError(m_prompter, e);
         return;
     }
     search(Edit1->text());

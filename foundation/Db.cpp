@@ -236,7 +236,14 @@ QString quoteIdentifier(const QString& name) {
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
+QStringList& sessionConnections() {
+    static QStringList names;
+    return names;
+}
+
 void prepareSession(QSqlDatabase& db) {
+    if (!sessionConnections().contains(db.connectionName()))
+        sessionConnections().append(db.connectionName());
     endSession(db.driver());
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());

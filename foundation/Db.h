@@ -92,6 +92,8 @@ struct ConnectionTarget {
 QSqlDatabase openConnection(const QString& connectionName, const ConnectionTarget& target);
 // Sets up a connection just opened (also reopened); every open goes through it.
 void prepareSession(QSqlDatabase& db);
+// The names of the connections set up so far, for opening them again after a failure.
+QStringList& sessionConnections();
 
 // Double-quoted SQL identifier.
 QString quoteIdentifier(const QString& name);

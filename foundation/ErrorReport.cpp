@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "Errors.h"
+#include "Posting.h"
 #include "Prompter.h"
 
 #include <QDateTime>
@@ -75,6 +76,16 @@ void showError(Prompter& prompter, const std::exception& e, Outcome outcome,
     if (!saved.isEmpty())
         lines << saved;
     prompter.information(lines.join(QLatin1Char('\r')));
+    const auto* db = dynamic_cast<const DbError*>(&e);
+    if (!db || !db->connectionLost() || db->statement() == QLatin1String("connect"))
+        return;
+    if (prompter.question(QStringLiteral("Reconnect to the database now?"),
+                          QStringLiteral("Connection Lost"), Prompter::Buttons::YesNo,
+                          Prompter::Answer::Yes) != Prompter::Answer::Yes)
+        return;
+    if (!reconnectAll())
+        prompter.information(QStringLiteral("The database server cannot be reached yet. Try "
+                                            "again, or use Data Connect, when it is back."));
 }
 
 } // namespace orv

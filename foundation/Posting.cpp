@@ -30,10 +30,12 @@ QSqlDatabase freshConnection(const QSqlDatabase& db, const QString& name) {
 }
 
 bool reconnect(QSqlDatabase& db) {
-    try {
-        SqlQuery(db).exec(QStringLiteral("select 1"));
-        return true;
-    } catch (const DbError&) {
+    if (db.isOpen()) {
+        try {
+            SqlQuery(db).exec(QStringLiteral("select 1"));
+            return true;
+        } catch (const DbError&) {
+        }
     }
     db.close();
     if (!db.open())
@@ -44,6 +46,18 @@ bool reconnect(QSqlDatabase& db) {
         return false;
     }
     return true;
+}
+
+bool reconnectAll() {
+    bool ok = true;
+    // A connection whose server went away may have been closed by the driver.
+    for (const QString& name : QStringList(sessionConnections())) {
+        if (!QSqlDatabase::contains(name))
+            continue;
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        ok = reconnect(db) && ok;
+    }
+    return ok;
 }
 
 } // namespace orv

@@ -45,5 +45,8 @@ using StepHook = std::function<void(PostStep)>;
 QSqlDatabase freshConnection(const QSqlDatabase& db, const QString& name);
 // Opens db again when its connection went away; true when it is usable.
 bool reconnect(QSqlDatabase& db);
+// Every open connection of the program checked and, where it went away, opened again with
+// its session settings ("Data Connect"); true when all are usable.
+bool reconnectAll();
 
 } // namespace orv

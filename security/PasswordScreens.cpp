@@ -1,6 +1,7 @@
 #include "PasswordScreens.h"
 
 #include "Dialect.h"
+#include "ErrorReport.h"
 #include "Errors.h"
 #include "Modal.h"
 #include "PasswordFunction.h"
@@ -126,10 +127,10 @@ void TChangePw_frm::save() {
         }
         saveuserpassword(m_session.gUserId, newPassword, m_key);
     } catch (const DbError& e) {
-        m_prompter.information(e.message());
+        showError(m_prompter, e);
         return;
     } catch (const ConversionError& e) {
-        m_prompter.information(e.message());
+        showError(m_prompter, e);
         return;
     }
     m_prompter.information(QStringLiteral("Password Has Been Changed"));
@@ -177,10 +178,10 @@ void TMasterPw_frm::check() {
         m_ok = !master.isEmpty() && master.toUpper() == Edit1->text().toUpper();
     } catch (const DbError& e) {
         m_ok = false;
-        m_prompter.information(e.message());
+        showError(m_prompter, e);
     } catch (const ConversionError& e) {
         m_ok = false;
-        m_prompter.information(e.message());
+        showError(m_prompter, e);
     }
     Edit1->clear();
     if (!m_ok)
@@ -233,7 +234,7 @@ void TMasterPwSetup_frm::showEvent(QShowEvent* event) {
         cboPassword->addItems(passwordtypes());
     } catch (const DbError& e) {
         cboPassword->addItem(kMasterPassword);
-        m_prompter.information(e.message());
+        showError(m_prompter, e);
     }
     cboPassword->setCurrentIndex(0);
     Edit1->setFocus(Qt::OtherFocusReason);
@@ -265,10 +266,10 @@ void TMasterPwSetup_frm::save() {
         }
         savetypepassword(Dialect::of(m_session), type, Edit2->text(), m_key);
     } catch (const DbError& e) {
-        m_prompter.information(e.message());
+        showError(m_prompter, e);
         return;
     } catch (const ConversionError& e) {
-        m_prompter.information(e.message());
+        showError(m_prompter, e);
         return;
     }
     accept();

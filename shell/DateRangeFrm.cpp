@@ -4,6 +4,7 @@
 #include "Calendar.h"
 #include "DataModule.h"
 #include "Dialect.h"
+#include "ErrorReport.h"
 #include "Errors.h"
 #include "Prompter.h"
 #include "Session.h"
@@ -129,8 +130,13 @@ void TDateRangeFrm::buildForm() {
 
     const auto changed = [this] {
         showMode();
-        if (!monthMode())
+        if (monthMode())
+            return;
+        try {
             reloadDates();
+        } catch (const std::exception& e) {
+            showError(m_prompter, e);
+        }
     };
     connect(cbodatetype, &QComboBox::activated, this, changed);
     connect(cbo_by_date_month, &QComboBox::activated, this, changed);
@@ -216,8 +222,8 @@ void TDateRangeFrm::activate() {
         DateTimePicker2->setDate(m_session.todate);
         MaskEdit1->setText(adtobs(m_session.fromdate));
         MaskEdit2->setText(adtobs(m_session.todate));
-    } catch (const DbError& e) {
-        m_prompter.information(e.message());
+    } catch (const std::exception& e) {
+        showError(m_prompter, e);
     }
     cbodatetype->setCurrentIndex(0);
     showMode();
@@ -254,6 +260,11 @@ void TDateRangeFrm::setClicked() {
     const Dialect dialect = Dialect::of(m_session);
     try {
         if (monthMode()) {
+            // A month of no year lies in no fiscal year.
+            if ((bsMode() ? cboyear : cboeng_year)->currentText().trimmed().isEmpty()) {
+                m_prompter.warning(QStringLiteral("The Date is beyond Fiscal Period"));
+                return;
+            }
             if (bsMode()) {
                 const QString month =
                     cboyear->currentText() + QLatin1Char('/') + cbomonth->currentText().left(2);
@@ -307,8 +318,8 @@ void TDateRangeFrm::setClicked() {
         m_session.todate = adTo;
         m_session.datetype = QStringLiteral("BS");
         accept();
-    } catch (const DbError& e) {
-        m_prompter.information(e.message());
+    } catch (const std::exception& e) {
+        showError(m_prompter, e);
     }
 }
 

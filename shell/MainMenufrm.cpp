@@ -8,6 +8,7 @@
 #include "DataModule.h"
 #include "DateRangeFrm.h"
 #include "Dialect.h"
+#include "ErrorReport.h"
 #include "Errors.h"
 #include "Loginfrm.h"
 #include "Modal.h"
@@ -59,16 +60,6 @@ bool rightsApply(int id) {
 // The workstation's short date, as the report program reads dates.
 QString shortDate(const QDate& date) {
     return QLocale().toString(date, QLocale::ShortFormat);
-}
-
-QString errorText(const std::exception& e) {
-    if (auto d = dynamic_cast<const DbError*>(&e))
-        return d->message();
-    if (auto f = dynamic_cast<const FileError*>(&e))
-        return f->message();
-    if (auto c = dynamic_cast<const ConversionError*>(&e))
-        return c->message();
-    return QString::fromLocal8Bit(e.what());
 }
 
 // Shows the named columns with their titles, in the order the statement gives them, and
@@ -405,7 +396,7 @@ void TMainMenufrm::activate() {
         m_firmItems.first()->setText(escapeampersand(m_session.curfirmname));
         showFirm();
     } catch (const std::exception& e) {
-        m_prompter.information(errorText(e));
+        showError(m_prompter, e);
     }
 }
 
@@ -441,7 +432,7 @@ void TMainMenufrm::chooseFirm(int firm) {
         firmtype(firm, m_session);
         showFirm();
     } catch (const std::exception& e) {
-        m_prompter.information(errorText(e));
+        showError(m_prompter, e);
     }
 }
 
@@ -470,10 +461,22 @@ void TMainMenufrm::refreshDashboards() {
     if (first)
         for (DataGrid* g : {DBGrid1, DBGrid2, DBGrid4})
             g->resizeColumnsToContents();
-    if (m_visits->lastError().isValid())
-        m_prompter.information(m_visits->lastError().databaseText().trimmed().isEmpty()
-                                   ? m_visits->lastError().text()
-                                   : m_visits->lastError().databaseText().trimmed());
+    QSqlError failure;
+    for (const QSqlQueryModel* m :
+         {static_cast<QSqlQueryModel*>(m_logins), static_cast<QSqlQueryModel*>(m_visits),
+          static_cast<QSqlQueryModel*>(m_dues)})
+        if (m->lastError().isValid()) {
+            failure = m->lastError();
+            break;
+        }
+    // Said once, not at every tick; the lists come back by themselves with the connection.
+    if (!failure.isValid()) {
+        m_dashboardsFailing = false;
+    } else if (!m_dashboardsFailing) {
+        m_dashboardsFailing = true;
+        showError(m_prompter, DbError::fromServer(failure, QStringLiteral("dashboard")),
+                  Outcome::NoWrite, QStringLiteral("The main menu's lists could not be read."));
+    }
     m_refreshing = false;
 }
 
@@ -535,7 +538,9 @@ void TMainMenufrm::refreshDashboard(Dashboard which) {
 void TMainMenufrm::openDueList() {
     refreshDashboard(Dashboard::DueList);
     if (m_dueList->lastError().isValid()) {
-        m_prompter.information(m_dueList->lastError().databaseText().trimmed());
+        showError(m_prompter,
+                  DbError::fromServer(m_dueList->lastError(), QStringLiteral("due list")),
+                  Outcome::NoWrite, QStringLiteral("The due list could not be read."));
         return;
     }
     DBGrid9->resizeColumnsToContents();
@@ -579,43 +584,56 @@ void TMainMenufrm::runReport(const QString& report, const QString& caption, cons
         if (!m_workstation.runreporttool(r, info, &error))
             m_prompter.information(error);
     } catch (const std::exception& e) {
-        m_prompter.information(errorText(e));
+        showError(m_prompter, e);
     }
 }
 
 void TMainMenufrm::staffDailyCensus() {
-    runScreen([this] { execModal(m_uptoDate); });
-    const QDate day = m_session.uptodate;
-    runReport(QStringLiteral("STAFFDAILY"), QString(), shortDate(day), shortDate(day), QString(),
-              QStringLiteral("Date: ") + adtobs(day));
+    try {
+        runScreen([this] { execModal(m_uptoDate); });
+        const QDate day = m_session.uptodate;
+        runReport(QStringLiteral("STAFFDAILY"), QString(), shortDate(day), shortDate(day),
+                  QString(), QStringLiteral("Date: ") + adtobs(day));
+    } catch (const std::exception& e) {
+        showError(m_prompter, e);
+    }
 }
 
 void TMainMenufrm::staffDailySheet() {
-    runScreen([this] { execModal(m_dateRange); });
-    const Prompter::Answer answer = m_prompter.question(
-        QStringLiteral("YES=SUMMARY; NO=DETAIL; CANCEL=SAME PAGE DEETAIL"),
-        QStringLiteral("Report Type"), Prompter::Buttons::YesNoCancel, Prompter::Answer::Cancel);
-    const QString caption = answer == Prompter::Answer::Yes  ? QStringLiteral("YES")
-                            : answer == Prompter::Answer::No ? QStringLiteral("NO")
-                                                             : QStringLiteral("CANCEL");
-    runReport(QStringLiteral("STAFFDAILYSHEEET"), caption, shortDate(m_session.fromdate),
-              shortDate(m_session.todate), QStringLiteral("0"),
-              QStringLiteral("From: ") + adtobs(m_session.fromdate) + QStringLiteral(" To ") +
-                  adtobs(m_session.todate));
+    try {
+        runScreen([this] { execModal(m_dateRange); });
+        const Prompter::Answer answer =
+            m_prompter.question(QStringLiteral("YES=SUMMARY; NO=DETAIL; CANCEL=SAME PAGE DEETAIL"),
+                                QStringLiteral("Report Type"), Prompter::Buttons::YesNoCancel,
+                                Prompter::Answer::Cancel);
+        const QString caption = answer == Prompter::Answer::Yes  ? QStringLiteral("YES")
+                                : answer == Prompter::Answer::No ? QStringLiteral("NO")
+                                                                 : QStringLiteral("CANCEL");
+        runReport(QStringLiteral("STAFFDAILYSHEEET"), caption, shortDate(m_session.fromdate),
+                  shortDate(m_session.todate), QStringLiteral("0"),
+                  QStringLiteral("From: ") + adtobs(m_session.fromdate) + QStringLiteral(" To ") +
+                      adtobs(m_session.todate));
+    } catch (const std::exception& e) {
+        showError(m_prompter, e);
+    }
 }
 
 void TMainMenufrm::staffDueBalanceSummary() {
-    runScreen([this] { execModal(m_dateRange); });
-    const Prompter::Answer answer =
-        m_prompter.question(QStringLiteral("YES=STAFF SUMMARY, NO=CLIENT DETAIL"),
-                            QStringLiteral("Staffwise Client Balance Report"),
-                            Prompter::Buttons::YesNo, Prompter::Answer::No);
-    runReport(answer == Prompter::Answer::Yes ? QStringLiteral("CLIENTBALANCEREPORT1")
-                                              : QStringLiteral("CLIENTBALANCEREPORT"),
-              QString(), shortDate(m_session.fromdate), shortDate(m_session.todate),
-              QStringLiteral("0"),
-              QStringLiteral("From: ") + adtobs(m_session.fromdate) + QStringLiteral(" To ") +
-                  adtobs(m_session.todate));
+    try {
+        runScreen([this] { execModal(m_dateRange); });
+        const Prompter::Answer answer =
+            m_prompter.question(QStringLiteral("YES=STAFF SUMMARY, NO=CLIENT DETAIL"),
+                                QStringLiteral("Staffwise Client Balance Report"),
+                                Prompter::Buttons::YesNo, Prompter::Answer::No);
+        runReport(answer == Prompter::Answer::Yes ? QStringLiteral("CLIENTBALANCEREPORT1")
+                                                  : QStringLiteral("CLIENTBALANCEREPORT"),
+                  QString(), shortDate(m_session.fromdate), shortDate(m_session.todate),
+                  QStringLiteral("0"),
+                  QStringLiteral("From: ") + adtobs(m_session.fromdate) + QStringLiteral(" To ") +
+                      adtobs(m_session.todate));
+    } catch (const std::exception& e) {
+        showError(m_prompter, e);
+    }
 }
 
 void TMainMenufrm::calculator() {

@@ -102,6 +102,7 @@ private:
     Screen m_backupOnClose;
     Screen m_attendanceEntry;
     bool m_refreshing = false;
+    bool m_dashboardsFailing = false;
     bool m_ended = false;
 
     QLabel* Label1 = nullptr;

@@ -1,5 +1,6 @@
 #include "ReportExport.h"
 
+#include "ErrorReport.h"
 #include "Errors.h"
 #include "Prompter.h"
 #include "TextRoutines.h"
@@ -185,10 +186,10 @@ ExportResult runExport(Prompter& prompter, const PrebuiltMail& mail,
         write(f);
         f.close();
     } catch (const DbError& e) {
-        prompter.information(e.message());
+        showError(prompter, e);
         return r;
     } catch (const FileError& e) {
-        prompter.information(e.message());
+        showError(prompter, e);
         return r;
     }
     r.written = true;

@@ -2,6 +2,7 @@
 
 #include "BsDateEdit.h"
 #include "Calendar.h"
+#include "ErrorReport.h"
 #include "Errors.h"
 #include "Prompter.h"
 #include "Session.h"
@@ -81,7 +82,7 @@ void TUptoDate_Frm::showCalendar() {
     try {
         MaskEdit2->setText(adtobs(m_session.uptodate));
     } catch (const DbError& e) {
-        m_prompter.information(e.message());
+        showError(m_prompter, e);
     }
     MaskEdit2->setVisible(bsMode());
     DateTimePicker2->setVisible(!bsMode());
@@ -131,7 +132,7 @@ void TUptoDate_Frm::setClicked() {
         m_session.datetype = QStringLiteral("BS");
         accept();
     } catch (const DbError& e) {
-        m_prompter.information(e.message());
+        showError(m_prompter, e);
     }
 }
 

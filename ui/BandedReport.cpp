@@ -1,6 +1,7 @@
 #include "BandedReport.h"
 
 #include "Db.h"
+#include "ErrorReport.h"
 #include "Errors.h"
 #include "Modal.h"
 #include "Prompter.h"
@@ -291,7 +292,7 @@ void BandedReport::preview(Prompter& prompter, QWidget* parent) const {
             try {
                 writePdf(file);
             } catch (const FileError& e) {
-                prompter.information(e.message());
+                showError(prompter, e);
             }
         });
     }

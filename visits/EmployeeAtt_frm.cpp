@@ -4,6 +4,7 @@
 #include "Calendar.h"
 #include "ConfigLookups.h"
 #include "Dialect.h"
+#include "ErrorReport.h"
 #include "Errors.h"
 #include "Prompter.h"
 #include "Session.h"
@@ -113,7 +114,7 @@ void TEmployeeAtt_frm::loadUsers() {
             cboemp->addItem(q.value(QStringLiteral("username")).toString(),
                             q.value(QStringLiteral("emp_code")));
     } catch (const DbError& e) {
-        m_prompter.information(e.message());
+        showError(m_prompter, e);
     }
 }
 

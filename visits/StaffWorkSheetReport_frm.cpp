@@ -3,6 +3,7 @@
 #include "DataGrid.h"
 #include "Db.h"
 #include "Dialect.h"
+#include "ErrorReport.h"
 #include "Errors.h"
 #include "LookupDialog.h"
 #include "Modal.h"
@@ -90,7 +91,7 @@ void TStaffWorkSheetReport_frm::showEvent(QShowEvent* event) {
             staffid << q.value(QStringLiteral("id")).toInt();
         }
     } catch (const DbError& e) {
-        m_prompter.information(e.message());
+        showError(m_prompter, e);
     }
     cbostaff->setCurrentIndex(0);
 }
@@ -105,7 +106,7 @@ void TStaffWorkSheetReport_frm::DateClick() {
     try {
         fillModel(*m_lines, statement, binds);
     } catch (const DbError& e) {
-        m_prompter.information(e.message());
+        showError(m_prompter, e);
         return;
     }
     showColumns(*DBGrid1, *m_lines,

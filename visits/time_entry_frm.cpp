@@ -1,5 +1,6 @@
 #include "time_entry_frm.h"
 
+#include "ErrorReport.h"
 #include "Errors.h"
 #include "Prompter.h"
 #include "VisitFunction.h"
@@ -61,7 +62,7 @@ void Ttime_entry_frm::SaveClick() {
     try {
         visitattendance(inv_no, txttime->text());
     } catch (const DbError& e) {
-        m_prompter.information(e.message());
+        showError(m_prompter, e);
         return;
     }
     accept();

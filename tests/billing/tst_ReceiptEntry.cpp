@@ -481,10 +481,11 @@ private slots:
         };
         f.prompter.answers.enqueue(Prompter::Answer::Yes);
         QTest::mouseClick(screen.postButton, Qt::LeftButton);
-        QCOMPARE(f.prompter.texts().size(), 2);
-        QCOMPARE(f.prompter.last(),
+        QCOMPARE(f.prompter.texts().size(), 3);
+        QCOMPARE(f.prompter.texts().at(1),
                  QStringLiteral("Receipt post failed.\rThe connection to the database was "
                                 "lost.\rNothing was saved."));
+        QCOMPARE(f.prompter.last(), QStringLiteral("Reconnect to the database now?"));
         QCOMPARE(f.value(QStringLiteral("select count(*) from cashreceipt")).toInt(), 2);
         QCOMPARE(screen.receivedField->amount(), orv::Amount::fromWhole(500));
         QCOMPARE(screen.invoiceNoField->text(), QStringLiteral("KASL0000001"));
