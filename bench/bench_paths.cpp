@@ -12,12 +12,15 @@
 // "orvante-db demo", and ORVANTE_BENCH_SERVER_LOG, the server's log file. bench/run sets
 // them and prints the table this program ends with.
 
+#include "AppSettings.h"
 #include "Calendar.h"
 #include "ClientInfo_frm.h"
+#include "ClientInvoice_frm.h"
 #include "ClientSearch_frm.h"
 #include "DataAccess.h"
 #include "DataGrid.h"
 #include "Dialect.h"
+#include "InvoiceReceipt_frm.h"
 #include "MainMenufrm.h"
 #include "ScriptedPrompter.h"
 #include "Startup.h"
@@ -27,9 +30,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
 #include <QSqlQueryModel>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
@@ -64,6 +73,22 @@ struct Subject {
     QString codeHead;     // the head of the newest invoice numbers
     QStringList bsDates;  // a year of days, BS
     QList<QDate> adDates; // the same days, AD
+
+    // An unpaid invoice of the newest fiscal year with a large due, of a client with a ledger
+    // account and a mobile number, raised by a billing staff member.
+    QString invNo;
+    QString invPaid; // its paid before any receipt of the benchmark
+    int sn = 0;
+    int clientId = 0;
+    QString firmname;
+    int firm = 0;
+    int clientAccount = 0;
+    QString mobile;
+    int staff = 0;
+    QString staffName;
+    int bank = 0;        // an account money is deposited to
+    QString serviceType; // a kind of sale that is not the annual service
+    QString noticeMark;  // the last queued notice before the benchmark
 };
 
 QString one(PGconn* conn, const char* sql) {
@@ -75,6 +100,19 @@ QString one(PGconn* conn, const char* sql) {
     if (v.isEmpty())
         throw std::runtime_error(std::string("the demo data has no answer to: ") + sql);
     return v;
+}
+
+// The first row of a statement, every column as text.
+QStringList firstRow(PGconn* conn, const char* sql) {
+    PGresult* res = PQexec(conn, sql);
+    QStringList row;
+    if (PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) > 0)
+        for (int c = 0; c < PQnfields(res); ++c)
+            row << QString::fromUtf8(PQgetvalue(res, 0, c));
+    PQclear(res);
+    if (row.isEmpty())
+        throw std::runtime_error(std::string("the demo data has no answer to: ") + sql);
+    return row;
 }
 
 Subject readSubject(PGconn* conn) {
@@ -98,6 +136,31 @@ Subject readSubject(PGconn* conn) {
         s.adDates << QDate::fromString(QString::fromUtf8(PQgetvalue(res, i, 1)), Qt::ISODate);
     }
     PQclear(res);
+
+    // Paid leaves out receipts a benchmark run that was cut short left behind.
+    const QStringList inv = firstRow(
+        conn, "select n.inv_no, n.paid - coalesce((select sum(r.amount) from cashreceipt r "
+              "where r.inv_no = n.inv_no and r.docno = 'BENCHPOST'), 0), n.sn, n.id, "
+              "c.firmname, n.firm, c.ac_code, i.mobile, n.staff, e.empname from invoice n "
+              "join client c on c.sn = n.sn join clientinfo i on i.id = n.id join emplist e on "
+              "e.id = n.staff join firms f on f.firm = n.firm where n.fy = (select max(fy) from "
+              "invoice) and n.amount - n.paid >= 50000 and length(i.mobile) = 10 and "
+              "c.ac_code > 0 and e.department = 1 and f.active = 1 and length(f.firmtype) = 1 "
+              "order by n.amount - n.paid desc, n.inv_no limit 1");
+    s.invNo = inv.at(0);
+    s.invPaid = inv.at(1);
+    s.sn = inv.at(2).toInt();
+    s.clientId = inv.at(3).toInt();
+    s.firmname = inv.at(4);
+    s.firm = inv.at(5).toInt();
+    s.clientAccount = inv.at(6).toInt();
+    s.mobile = inv.at(7);
+    s.staff = inv.at(8).toInt();
+    s.staffName = inv.at(9);
+    s.bank = one(conn, "select min(ac_code) from ac_code where bank = 1").toInt();
+    s.serviceType = one(conn, "select service_type from service_type where service_type <> "
+                              "'ANNUAL SERVICE' order by sn limit 1");
+    s.noticeMark = one(conn, "select coalesce(max(sno), 0) from notice_queue");
     return s;
 }
 
@@ -148,7 +211,7 @@ struct Path {
     // program took once is taken by its later runs too.
     std::function<void(QList<bench::RawStatement>&)> adjust = {};
     // Undoes, untimed, what a replay of the statements wrote.
-    const char* undo = nullptr;
+    std::string undo = {};
 };
 
 class Bench {
@@ -222,13 +285,24 @@ public:
             throw std::runtime_error(std::string(sql) + ": " + PQerrorMessage(m_raw.connection()));
     }
 
+    // The number of rows a statement changed.
+    int execCount(const QString& sql) {
+        PGresult* res = PQexec(m_raw.connection(), sql.toUtf8().constData());
+        const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK;
+        const int n = ok ? QByteArray(PQcmdTuples(res)).toInt() : -1;
+        PQclear(res);
+        if (!ok)
+            throw std::runtime_error(sql.toStdString() + ": " + PQerrorMessage(m_raw.connection()));
+        return n;
+    }
+
     // Lists a path's statements with the time each took in one replay.
     void show(const Path& p) {
         const QList<bench::RawStatement>& list = m_statements[p.name];
         std::vector<std::chrono::nanoseconds> each;
         m_raw.run(list, &each);
-        if (p.undo)
-            execRaw(p.undo);
+        if (!p.undo.empty())
+            execRaw(p.undo.c_str());
         std::fprintf(stderr, "== %s\n", p.name.c_str());
         for (qsizetype i = 0; i < list.size(); ++i) {
             const bench::RawStatement& s = list.at(i);
@@ -263,8 +337,8 @@ public:
                 state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
                 if (raw) {
                     rawSpent += m_raw.run(*raw, nullptr, programConnection());
-                    if (p.undo)
-                        execRaw(p.undo);
+                    if (!p.undo.empty())
+                        execRaw(p.undo.c_str());
                 }
             }
             p.close();
@@ -340,11 +414,73 @@ private:
     std::map<std::string, Row> m_rows;
 };
 
-// Fails the run when the program showed a message: the path did not go as a user's would.
-void quiet(Program& p) {
-    if (!p.prompter.shown.isEmpty())
-        throw std::runtime_error("the program said: " +
-                                 p.prompter.texts().join(QLatin1Char('|')).toStdString());
+// Fails the run when the program showed a message, other than the questions the path
+// expects: the path did not go as a user's would.
+void quiet(Program& p, const QStringList& asked = {}) {
+    QStringList said;
+    for (const test::ScriptedPrompter::Shown& s : p.prompter.shown)
+        if (s.kind != QLatin1String("question") || !asked.contains(s.text))
+            said << s.text;
+    if (!said.isEmpty())
+        throw std::runtime_error("the program said: " + said.join(QLatin1Char('|')).toStdString());
+}
+
+// The screens are filled by control name alone, so that this code fits every version of
+// them.
+template <typename T> T* control(QWidget& screen, const char* name) {
+    T* w = screen.findChild<T*>(QLatin1String(name));
+    if (!w)
+        throw std::runtime_error(std::string("no control ") + name);
+    return w;
+}
+
+void setText(QWidget& screen, const char* name, const QString& text) {
+    control<QLineEdit>(screen, name)->setText(text);
+}
+
+void chooseKey(QWidget& screen, const char* name, int key) {
+    auto* list = control<QComboBox>(screen, name);
+    for (int i = 0; i < list->count(); ++i)
+        if (list->itemData(i).toInt() == key) {
+            list->setCurrentIndex(i);
+            return;
+        }
+    throw std::runtime_error(std::string("no entry ") + std::to_string(key) + " in " + name);
+}
+
+void chooseText(QWidget& screen, const char* name, const QString& text) {
+    auto* list = control<QComboBox>(screen, name);
+    const int i = list->findText(text);
+    if (i < 0)
+        throw std::runtime_error("no entry " + text.toStdString() + " in " + name);
+    list->setCurrentIndex(i);
+}
+
+// Questions answer Yes; nothing shown yet.
+void ready(Program& p) {
+    p.prompter.shown.clear();
+    p.prompter.answers.clear();
+    for (int i = 0; i < 4; ++i)
+        p.prompter.answers.enqueue(Prompter::Answer::Yes);
+}
+
+// The captured number a path wrote under becomes one no run reaches (the head kept), so that
+// a replay never meets a row of the program's.
+void renumber(QList<bench::RawStatement>& statements, const char* insertInto) {
+    QByteArray taken;
+    for (const bench::RawStatement& s : statements)
+        if (s.bound && !s.params.isEmpty() &&
+            s.text.trimmed().toLower().startsWith(QByteArray("insert into ") + insertInto))
+            taken = s.params.first().value;
+    if (taken.size() < 5)
+        throw std::runtime_error(std::string("no insert into ") + insertInto + " captured");
+    const QByteArray high = taken.left(4) + "9999999";
+    for (bench::RawStatement& s : statements) {
+        for (bench::Param& v : s.params)
+            if (v.value == taken)
+                v.value = high;
+        s.text.replace("'" + taken + "'", "'" + high + "'");
+    }
 }
 
 std::vector<Path> paths(Bench& b) {
@@ -467,8 +603,165 @@ std::vector<Path> paths(Bench& b) {
                                      QStringLiteral("inv_no like '") + h + QStringLiteral("%'")));
                     },
                     nothing, closeProgram});
+
+    const Subject& sub = b.subject();
+    const QString yes = QStringLiteral("All Information Correct");
+
+    // A receipt against the subject invoice once the screen is filled and the user presses
+    // Post: the question, the receipt, the invoice's paid, the ledger lines, the e-mails queued
+    // and the SMS to the stand-in gateway, until the screen is empty again. What a run wrote
+    // is removed after it, and the paid put back.
+    const QString receiptRows = QStringLiteral("cashreceipt where docno = 'BENCHPOST'");
+    const QString receiptUndo[] = {
+        "delete from Ledger where vr_no in (select r_no from " + receiptRows + ")",
+        "delete from " + receiptRows,
+        QStringLiteral("update invoice set paid = %1 where inv_no = '%2'")
+            .arg(sub.invPaid, sub.invNo),
+        "delete from notice_queue where sno > " + sub.noticeMark};
+    // The number of receipts removed.
+    const auto undoReceipt = [&b, receiptUndo] {
+        b.execCount(receiptUndo[0]);
+        const int receipts = b.execCount(receiptUndo[1]);
+        b.execCount(receiptUndo[2]);
+        b.execCount(receiptUndo[3]);
+        return receipts;
+    };
+    auto receipt = std::make_shared<QPointer<TInvoiceReceipt_frm>>();
+    list.push_back(
+        {"receipt post",
+         [&b, program, receipt, undoReceipt] {
+             b.openProgram();
+             undoReceipt(); // what a run cut short left behind
+             Program& p = program();
+             delete receipt->data();
+             *receipt = new TInvoiceReceipt_frm(p.startup.session, p.prompter, &p.startup.mainMenu);
+             (*receipt)->show();
+             quiet(p);
+         },
+         [&b, program, receipt] {
+             const Subject& s = b.subject();
+             QWidget& w = **receipt;
+             chooseKey(w, "cbofirm", s.firm);
+             setText(w, "txtid", QString::number(s.clientId));
+             setText(w, "txtsn", QString::number(s.sn));
+             setText(w, "txtfirmname", s.firmname);
+             setText(w, "txtac_code", QString::number(s.clientAccount));
+             setText(w, "txtmobileno", s.mobile);
+             setText(w, "txtinv_no", s.invNo);
+             setText(w, "txtstaff", QString::number(s.staff));
+             setText(w, "txtstaff_name", s.staffName);
+             setText(w, "txtdoc_no", QStringLiteral("BENCHPOST"));
+             setText(w, "txttotal", QStringLiteral("5000.00"));
+             chooseKey(w, "cbostaff1", s.staff);
+             chooseKey(w, "cbobank", s.bank);
+             ready(program());
+         },
+         [program, receipt, yes] {
+             QTest::mouseClick(control<QPushButton>(**receipt, "btnpost"), Qt::LeftButton);
+             quiet(program(), {yes});
+         },
+         [receipt, undoReceipt] {
+             if (undoReceipt() != 1)
+                 throw std::runtime_error("the receipt was not saved");
+             if (!control<QLineEdit>(**receipt, "txtinv_no")->text().isEmpty())
+                 throw std::runtime_error("the receipt screen was not made ready again");
+         },
+         [receipt, closeProgram] {
+             delete receipt->data();
+             closeProgram();
+         },
+         [](QList<bench::RawStatement>& statements) { renumber(statements, "cashreceipt"); },
+         QStringList(std::begin(receiptUndo), std::end(receiptUndo))
+             .join(QStringLiteral("; "))
+             .toStdString()});
+
+    // An invoice of the subject client without a payment, posted once the screen is filled:
+    // the question, the invoice row, and the screen made ready for the next.
+    const QString narration = QStringLiteral("BENCHPOST ") + sub.serviceType;
+    const QString invoiceUndo =
+        QStringLiteral("delete from invoice where sn = %1 and naration = '%2'")
+            .arg(QString::number(sub.sn), narration);
+    auto invoice = std::make_shared<QPointer<TClientInvoice_frm>>();
+    list.push_back(
+        {"invoice post",
+         [&b, program, invoice, invoiceUndo] {
+             b.openProgram();
+             b.execCount(invoiceUndo); // what a run cut short left behind
+             Program& p = program();
+             delete invoice->data();
+             *invoice = new TClientInvoice_frm(p.startup.session, p.prompter, &p.startup.mainMenu);
+             (*invoice)->show();
+             quiet(p);
+         },
+         [&b, program, invoice, narration] {
+             const Subject& s = b.subject();
+             QWidget& w = **invoice;
+             chooseText(w, "cbotype", s.serviceType);
+             chooseKey(w, "cbofirm", s.firm);
+             setText(w, "txtid", QString::number(s.clientId));
+             setText(w, "txtsn", QString::number(s.sn));
+             setText(w, "txtfirmname", s.firmname);
+             setText(w, "txtmobileno", s.mobile);
+             setText(w, "txtnaration", narration);
+             setText(w, "txtamount", QStringLiteral("1500.00"));
+             chooseKey(w, "cbostaff", s.staff);
+             ready(program());
+         },
+         [program, invoice, yes] {
+             QTest::mouseClick(control<QPushButton>(**invoice, "btnpost"), Qt::LeftButton);
+             quiet(program(), {yes});
+         },
+         [&b, invoice, invoiceUndo] {
+             if (b.execCount(invoiceUndo) != 1)
+                 throw std::runtime_error("the invoice was not saved");
+             if (!control<QLineEdit>(**invoice, "txtid")->text().isEmpty())
+                 throw std::runtime_error("the invoice screen was not made ready again");
+         },
+         [invoice, closeProgram] {
+             delete invoice->data();
+             closeProgram();
+         },
+         [](QList<bench::RawStatement>& statements) { renumber(statements, "invoice"); },
+         invoiceUndo.toStdString()});
     return list;
 }
+
+// The SMS gateway: answers every request with 200, as the real one does when it took the
+// message.
+class SmsStandIn : public QObject {
+public:
+    SmsStandIn() {
+        if (!m_server.listen(QHostAddress::LocalHost, 0))
+            throw std::runtime_error("the SMS stand-in cannot listen");
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] { answer(socket); });
+            }
+        });
+    }
+    quint16 port() const { return m_server.serverPort(); }
+
+private:
+    // Answers once the head and the body it announces are in.
+    static void answer(QTcpSocket* socket) {
+        QByteArray got = socket->property("got").toByteArray() + socket->readAll();
+        socket->setProperty("got", got);
+        const qsizetype end = got.indexOf("\r\n\r\n");
+        if (end < 0)
+            return;
+        const QByteArray head = got.left(end).toLower();
+        const qsizetype at = head.indexOf("content-length:");
+        const qsizetype length =
+            at < 0 ? 0 : head.mid(at + 15, head.indexOf('\r', at) - at - 15).trimmed().toLongLong();
+        if (got.size() - end - 4 < length)
+            return;
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nOK");
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+};
 
 } // namespace
 
@@ -510,6 +803,22 @@ int main(int argc, char** argv) {
     workstation.writeconnfile(kAlias, QString(), QString(), QStringLiteral("WINDOWS"));
 
     try {
+        // The installation's settings as they are, but for the SMS gateway: the stand-in here.
+        SmsStandIn gateway;
+        {
+            const QString home = dir.path() + QStringLiteral("/home");
+            const QString settings = home + QStringLiteral("/orvante.conf");
+            QDir().mkpath(home);
+            const QString given = AppSettings().filePath();
+            if (QFile::exists(given) && !QFile::copy(given, settings))
+                throw std::runtime_error("cannot copy the installation's settings");
+            QSettings conf(settings, QSettings::IniFormat);
+            conf.setValue(QStringLiteral("sms/gateway_url"),
+                          QStringLiteral("http://127.0.0.1:%1/").arg(gateway.port()));
+            conf.sync();
+            qputenv("ORVANTE_HOME", home.toLocal8Bit());
+        }
+
         Bench bench(config, workstation);
         const std::vector<Path> list = paths(bench);
         std::vector<std::string> names;
