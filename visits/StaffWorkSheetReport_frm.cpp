@@ -3,7 +3,9 @@
 #include "DataGrid.h"
 #include "Db.h"
 #include "Dialect.h"
+#include "ErrorReport.h"
 #include "Errors.h"
+#include "Fields.h"
 #include "LookupDialog.h"
 #include "Modal.h"
 #include "Prompter.h"
@@ -14,7 +16,6 @@
 #include "WorkSheetFunction.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -40,10 +41,8 @@ TStaffWorkSheetReport_frm::TStaffWorkSheetReport_frm(Session& session, Prompter&
     exit->setShortcut(Qt::Key_Escape);
     connect(exit, &QAction::triggered, this, [this] { reject(); });
 
-    cbostaff = new QComboBox(this);
-    cbostaff->setObjectName(QStringLiteral("cbostaff"));
+    cbostaff = new KeyedList(this, "cbostaff", QStringLiteral("Staff"));
     cbostaff->setMinimumContentsLength(24);
-    cbostaff->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     btndate = new QPushButton(QStringLiteral("&Date"), this);
     btndate->setObjectName(QStringLiteral("btndate"));
     btndate->setAutoDefault(false);
@@ -79,33 +78,29 @@ void TStaffWorkSheetReport_frm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     setWindowState(windowState() | Qt::WindowMaximized);
     cbostaff->clear();
-    staffid.clear();
-    cbostaff->addItem(QStringLiteral("All Staff"));
-    staffid << 0;
+    cbostaff->addEntry(QStringLiteral("All Staff"), 0);
     try {
         SqlQuery q;
         q.exec(visitqueries::staffList());
-        while (q.next()) {
-            cbostaff->addItem(q.value(QStringLiteral("empname")).toString());
-            staffid << q.value(QStringLiteral("id")).toInt();
-        }
+        while (q.next())
+            cbostaff->addEntry(q.value(QStringLiteral("empname")).toString(),
+                               q.value(QStringLiteral("id")).toInt());
     } catch (const DbError& e) {
-        m_prompter.information(e.message());
+        showError(m_prompter, e);
     }
     cbostaff->setCurrentIndex(0);
 }
 
 void TStaffWorkSheetReport_frm::DateClick() {
     execModal(m_uptoDate);
-    const int at = cbostaff->currentIndex();
-    const int staff = at >= 0 && at < staffid.size() ? staffid[at] : 0;
+    const int staff = cbostaff->key();
     QVariantMap binds;
     const QString statement = worksheetqueries::select(Dialect::of(m_session), QString(), staff,
                                                        m_session.uptodate, binds);
     try {
         fillModel(*m_lines, statement, binds);
     } catch (const DbError& e) {
-        m_prompter.information(e.message());
+        showError(m_prompter, e);
         return;
     }
     showColumns(*DBGrid1, *m_lines,

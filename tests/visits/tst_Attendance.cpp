@@ -1,6 +1,7 @@
 #include "BsDateEdit.h"
 #include "Calendar.h"
 #include "EmployeeAtt_frm.h"
+#include "Fields.h"
 #include "TestMain.h"
 #include "VisitFixture.h"
 #include "time_entry_frm.h"
@@ -156,7 +157,8 @@ private slots:
         QCOMPARE(f.lines(), 0);
     }
 
-    // A failed write is rolled back and its reason shown; the entry stays on the screen.
+    // A failed write is rolled back and told in the user's words; the entry stays on the
+    // screen.
     void saveErrorIsShown() {
         AttendanceFixture f;
         f.exec(QStringLiteral(R"(
@@ -169,8 +171,9 @@ private slots:
         screen.show();
         f.save(screen, QStringLiteral("GITA"), serverToday(), QStringLiteral("09:00"),
                QStringLiteral("in"));
-        QVERIFY2(f.prompter.last().contains(QStringLiteral("attendance log is read-only")),
-                 qPrintable(f.prompter.last()));
+        QCOMPARE(f.prompter.last(), QStringLiteral("The attendance line was not saved.\r"
+                                                   "The database could not do this.\r"
+                                                   "Nothing was saved."));
         QCOMPARE(f.lines(), 0);
         QVERIFY(screen.isVisible());
         QCOMPARE(screen.txtremarks->text(), QStringLiteral("in"));
