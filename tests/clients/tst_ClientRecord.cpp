@@ -260,17 +260,16 @@ private slots:
     // text goes to the log only. The screen stays in its mode for another try.
     void failedSaveIsReported() {
         ClientFixture f;
-        f.exec(QStringLiteral("create function refuse() returns trigger language plpgsql as $$ "
-                              "begin raise exception 'refused by the test'; end $$; "
-                              "create trigger refuse before insert on clientinfo for each row "
-                              "execute function refuse();"));
+        f.exec(QStringLiteral("alter table clientinfo add constraint no_new_sites check (id < 0) "
+                              "not valid"));
         TClientInfo_frm screen(f.session, f.prompter);
         screen.show();
         typeNewClient(f, screen);
         save(f, screen);
         QCOMPARE(f.prompter.shown.last().kind, QStringLiteral("information"));
         QCOMPARE(f.prompter.last(), QStringLiteral("The client's save did not finish.\r"
-                                                   "The database could not do this.\r"
+                                                   "The database refused a value outside its "
+                                                   "allowed range.\r"
                                                    "Nothing was saved."));
         QCOMPARE(count(f, "client"), 0);
         QCOMPARE(screen.mode(), Mode::Insert);

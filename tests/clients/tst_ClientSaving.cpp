@@ -467,28 +467,38 @@ private slots:
     void contractRows_data() {
         QTest::addColumn<bool>("pending");
         QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("fee");
         QTest::addColumn<QString>("dateText");
         QTest::addColumn<QString>("refusal");
         QTest::newRow("typed for a new client") << true << "BRANCH'S"
+                                                << "500"
                                                 << ""
                                                 << "";
         QTest::newRow("name longer than the work table keeps")
-            << true << QString(51, QLatin1Char('B')) << ""
+            << true << QString(51, QLatin1Char('B')) << "500"
+            << ""
             << "Sub Firm: at most 50 characters.";
+        QTest::newRow("fee below 0") << true << "BRANCH"
+                                     << "-500"
+                                     << ""
+                                     << "Sub Firm Fee: may not be below 0.";
         QTest::newRow("added to a saved client") << false << "THIRD'S"
+                                                 << "500"
                                                  << "2080/12/01"
                                                  << "";
         QTest::newRow("added, date not a day") << false << "THIRD'S"
+                                               << "500"
                                                << "2080/12/32"
-                                               << "Sub Firm Start Date: not a day of the "
-                                                  "calendar.";
+                                               << "Sub Firm Start Date: not a day of the calendar.";
         QTest::newRow("added, NUL in the name")
-            << false << QStringLiteral("THIRD") + QChar(0) << "2080/12/01"
+            << false << QStringLiteral("THIRD") + QChar(0) << "500"
+            << "2080/12/01"
             << "Sub Firm: remove the control character (it cannot be stored).";
     }
     void contractRows() {
         QFETCH(bool, pending);
         QFETCH(QString, name);
+        QFETCH(QString, fee);
         QFETCH(QString, dateText);
         QFETCH(QString, refusal);
         PostingFixture f;
@@ -499,7 +509,7 @@ private slots:
         r.pending = pending;
         r.clientId = pending ? 0 : 4;
         r.name = name;
-        r.fee = Amount::fromWhole(500);
+        r.fee = Amount::parse(fee).value();
         r.firm = 1;
         r.accountCode = 500;
         r.dateText = dateText;

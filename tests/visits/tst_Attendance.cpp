@@ -161,18 +161,15 @@ private slots:
     // screen.
     void saveErrorIsShown() {
         AttendanceFixture f;
-        f.exec(QStringLiteral(R"(
-            create function refuse_line() returns trigger language plpgsql as $$
-            begin raise exception 'attendance log is read-only'; end $$;
-            create trigger refuse_line before insert on tbl_attendancelog
-                for each row execute function refuse_line();
-        )"));
+        f.exec(QStringLiteral("alter table tbl_attendancelog add constraint read_only "
+                              "check (false) not valid"));
         TEmployeeAtt_frm screen(f.session, f.prompter);
         screen.show();
         f.save(screen, QStringLiteral("GITA"), serverToday(), QStringLiteral("09:00"),
                QStringLiteral("in"));
         QCOMPARE(f.prompter.last(), QStringLiteral("The attendance line was not saved.\r"
-                                                   "The database could not do this.\r"
+                                                   "The database refused a value outside its "
+                                                   "allowed range.\r"
                                                    "Nothing was saved."));
         QCOMPARE(f.lines(), 0);
         QVERIFY(screen.isVisible());

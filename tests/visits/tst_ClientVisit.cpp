@@ -382,19 +382,16 @@ private slots:
     // input.
     void failedSaveRollsBack() {
         VisitFixture f;
-        f.exec(QStringLiteral(R"(
-            create function refuse_mobile() returns trigger language plpgsql as $$
-            begin raise exception 'mobile numbers are locked'; end $$;
-            create trigger refuse_mobile before update on clientinfo
-                for each row execute function refuse_mobile();
-        )"));
+        f.exec(QStringLiteral("alter table clientinfo add constraint mobile_kept "
+                              "check (mobile = '9841000001') not valid"));
         Screen s(f);
         s.pickClient(QStringLiteral("CITY"));
         s.type(QStringLiteral("Backup restored"));
         edit(s.screen, "txtmobileno")->setText(QStringLiteral("9800000000"));
         s.save();
         QCOMPARE(f.prompter.last(), QStringLiteral("The visit's save did not finish.\r"
-                                                   "The database could not do this.\r"
+                                                   "The database refused a value outside its "
+                                                   "allowed range.\r"
                                                    "Nothing was saved."));
         QCOMPARE(visits(f), 0);
         QCOMPARE(memo(s.screen, "txtservice")->toPlainText(), QStringLiteral("Backup restored"));
