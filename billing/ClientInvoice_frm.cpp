@@ -19,7 +19,8 @@
 #include "LookupDialog.h"
 #include "Modal.h"
 #include "Notices.h"
-#include "PostOutcome.h"
+#include "PaymentNotices.h"
+#include "PostingReport.h"
 #include "Prompter.h"
 #include "Session.h"
 #include "StyledQueryModel.h"
@@ -614,7 +615,7 @@ void TClientInvoice_frm::Post() {
     StaffContact contact;
     std::optional<Amount> annualFee;
     try {
-        if (showRefusal(m_prompter, this, posting.validate()))
+        if (showFirstRefusal(this, m_prompter, posting.validate()))
             return;
         contact = emplistbyid(dialect, d.staff);
         annualFee = clientannualfee(d.sn);
@@ -656,7 +657,10 @@ void TClientInvoice_frm::Post() {
         const InvoicePosted posted = posting.post();
         inv_no = posted.invoiceNo;
     } catch (const std::exception& e) {
-        if (!reportPostFailure(m_prompter, this, e, posting, QStringLiteral("Invoice")))
+        const Outcome outcome = reportFailedPost(
+            this, m_prompter, e, QStringLiteral("Invoice post failed."),
+            [&posting] { return posting.savedAfterFailure(mainDb()); }, mainDb());
+        if (outcome != Outcome::Saved)
             return;
         inv_no = posting.number();
     }

@@ -17,7 +17,8 @@
 #include "LookupDialog.h"
 #include "Modal.h"
 #include "Notices.h"
-#include "PostOutcome.h"
+#include "PaymentNotices.h"
+#include "PostingReport.h"
 #include "Prompter.h"
 #include "ReceiptPosting.h"
 #include "Session.h"
@@ -561,7 +562,7 @@ void TInvoiceReceipt_frm::Post() {
     StaffContact invoiceUserContact;
     StaffContact collectorContact;
     try {
-        if (showRefusal(m_prompter, this, posting.validate()))
+        if (showFirstRefusal(this, m_prompter, posting.validate()))
             return;
         invoiceUserContact = emplistbyid(dialect, safestrtoint(invoiceStaffIdField->text()));
         collectorContact = emplistbyid(dialect, d.collector);
@@ -577,7 +578,10 @@ void TInvoiceReceipt_frm::Post() {
     try {
         r_no = posting.post().receiptNo;
     } catch (const std::exception& e) {
-        if (!reportPostFailure(m_prompter, this, e, posting, QStringLiteral("Receipt")))
+        const Outcome outcome = reportFailedPost(
+            this, m_prompter, e, QStringLiteral("Receipt post failed."),
+            [&posting] { return posting.savedAfterFailure(mainDb()); }, mainDb());
+        if (outcome != Outcome::Saved)
             return;
         r_no = posting.number();
     }

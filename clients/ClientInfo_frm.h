@@ -3,52 +3,59 @@
 #include "Amount.h"
 
 #include <QDialog>
-#include <QHash>
 #include <functional>
 
 class QAction;
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSqlRecord;
 class QTimer;
 class QWidget;
 
 namespace orv {
 
+class AmountField;
 class BsDateEdit;
 class DataGrid;
+class EnterChain;
+class KeyedList;
 class Prompter;
 class StyledQueryModel;
 class TClientSearch_frm;
+struct ClientDocument;
 struct Session;
 
 // The client register: one site row (clientinfo) and its contract rows (client), with the
 // client's contract rows, group, invoices and visits beside the record. Opened without a
 // preset it waits for a client to be picked through the client id; an opener that sets SN1
-// before showing it gets that contract row loaded at once.
+// before showing it gets that contract row loaded at once. Controls carry their control
+// names (txtclientname, cbostaff, DBGrid3, ...) as object names.
 class TClientInfo_frm : public QDialog {
     Q_OBJECT
 public:
+    // Browse: the record is only shown. AddFirm: contract rows are added to the client shown.
+    enum class Mode { Browse, Insert, Edit, AddFirm };
+    Q_ENUM(Mode)
+
     TClientInfo_frm(Session& session, Prompter& prompter, QWidget* parent = nullptr);
     ~TClientInfo_frm() override;
 
-    // "Insert", "Edit", "AddFirm" or empty (browsing).
-    QString mode;
-    int id = 0;
-    int sn = 0;
-    // Outstanding amount of the client last picked through the client search.
-    Amount due;
     // The contract row to load at once; 0 or less: none.
     int SN1 = 0;
     // Previews the estimate of an invoice; set by whoever opens the screen, since the
     // print layouts live with billing, below the clients.
     std::function<void(const QString& invNo)> invoicePrinter;
+
+    Mode mode() const { return m_mode; }
+    // The client and contract row last loaded or saved.
+    int clientId() const { return m_clientId; }
+    int rowSerial() const { return m_rowSn; }
+    // What the client last picked through the client search owes.
+    const Amount& due() const { return m_due; }
     // Column and direction of the last title-click sort of the invoice grid.
-    QString OrderField;
-    QString OrderBy;
+    const QString& invoiceSortField() const { return m_invoiceSortField; }
+    const QString& invoiceSortOrder() const { return m_invoiceSortOrder; }
 
     // The menu's and keys' actions.
     void New();
@@ -60,73 +67,10 @@ public:
     void DocumentOpen();
     void Verify();
 
-    // What entering (focusing) a field does.
-    void txtidEnter();
-    void txtgrpidEnter();
-    void txtdistrictEnter();
-    void txtac_codeEnter();
-    // Enter in the new contract row's fee.
-    void newRowEnter();
-    void chkac_codeClick();
-
     void reject() override;
-
-    // Record
-    QLineEdit* txtid;
-    QLineEdit* txtsn;
-    QLineEdit* txtclientname;
-    QLineEdit* txtsupervisor;
-    QLineEdit* txtaddress;
-    QLineEdit* txtdistrict;
-    QLineEdit* txttel;
-    QLineEdit* txtmobile;
-    QLineEdit* txtemail;
-    QComboBox* cbostaff;
-    QComboBox* cboplatform;
-    QComboBox* cboProgram_type;
-    QComboBox* cboVersion;
-    QComboBox* cboCompile;
-    QComboBox* cbofirm;
-    QLineEdit* txtannualfee;
-    QLineEdit* txtrate;
-    QComboBox* cbosector;
-    QComboBox* cbocategory;
-    QComboBox* cboStatus;
-    BsDateEdit* txtdate;
-    QLineEdit* txtgrpid;
-    QLineEdit* txtgroupname;
-    QComboBox* cboClientType;
-    QLineEdit* txtremarks;
-    QLineEdit* txtmilage;
-    QLineEdit* txtregno;
-    QLabel* lblverify;
-    QLineEdit* txtdda;
-    QLabel* lbl_due;
-    QLineEdit* txtac_code;
-    QLineEdit* txtparticular;
-    QCheckBox* chkac_code;
-    QComboBox* cboarea;
-    QCheckBox* chkdos2visual;
-    // New contract rows
-    QWidget* Panel7;
-    QLineEdit* txtnewfirm;
-    QLineEdit* txtannualfee1;
-    QComboBox* cbostatus1;
-    BsDateEdit* txtdate1;
-    QLabel* lblnewrow;
-    // Lists
-    DataGrid* DBGrid1; // invoices
-    DataGrid* DBGrid2; // group
-    DataGrid* DBGrid3; // contract rows
-    DataGrid* DBGrid4; // name matches
-    DataGrid* DBGrid5; // visits
-    QLineEdit* txtgroup_amount;
-    QPushButton* btnsave;
-    QPushButton* btnclose;
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildScreen();
@@ -134,13 +78,18 @@ private:
     void chainEnter();
 
     int places() const;
-    int key(const QComboBox* list) const;
-    // Fills a list from a statement: the key column and the shown one.
-    void fillList(QComboBox* list, const QString& statement, const QString& keyColumn,
-                  const QString& textColumn);
-    static void selectText(QComboBox* list, const QString& text);
-    static void selectKey(QComboBox* list, int key);
 
+    // What entering (focusing) a field does.
+    void pickClient();
+    void pickGroup();
+    void pickDistrict();
+    void pickAccount();
+    // Enter in the new contract row's fee.
+    void addNewRow();
+    void autoAccountClicked();
+
+    void fillList(KeyedList* list, const QString& statement, const QString& keyColumn,
+                  const QString& textColumn);
     void loadLists();     // sector, staff, area
     void loadPlatforms(); // platform and its cascade
     void loadProgramTypes();
@@ -150,30 +99,91 @@ private:
     void platformChanged();
     void programTypeChanged();
 
+    ClientDocument document() const;
     void setRecordEditable(bool editable);
     void fillFromSearch(const TClientSearch_frm& search);
     void loadContractRow(int rowSn);
-    void clientinfoquery(int clientId);
-    void refreshqry();  // contract rows
-    void refreshqry1(); // group
-    void refreshqry2(); // invoices
-    void refreshqry3(); // visits
+    void loadSite(int clientId);
+    void loadContractRows();
+    void loadGroup();
+    void loadInvoices();
+    void loadVisits();
     void reloadAll(int clientId);
     void nameMatches();
     void showMatch();
     void printInvoice();
     void readDue(int rowSn);
+    void showDue();
 
     QString todayBs() const;
     // Runs a statement into a grid's model; shows a database error.
     bool fillGrid(StyledQueryModel* model, const QString& statement);
-    void fail(const std::exception& e);
+    void fail(const std::exception& e, const QString& whatFailed = {});
 
     Session& m_session;
     Prompter& m_prompter;
-    int m_disId = 0;
+    Mode m_mode = Mode::Browse;
+    int m_clientId = 0;
+    int m_rowSn = 0;
+    Amount m_due;
+    QString m_invoiceSortField;
+    QString m_invoiceSortOrder;
+    int m_districtKey = 0;
     QString m_document; // chosen with Document Add, copied at the next save
     bool m_opened = false;
+
+    // The record
+    QLineEdit* clientIdField;
+    QLineEdit* rowSerialField;
+    QLineEdit* clientNameField;
+    QLineEdit* supervisorField;
+    QLineEdit* addressField;
+    QLineEdit* districtField;
+    QLineEdit* telephoneField;
+    QLineEdit* mobileField;
+    QLineEdit* emailField;
+    KeyedList* staffList;
+    KeyedList* platformList;
+    KeyedList* programTypeList;
+    KeyedList* versionList;
+    KeyedList* compileList;
+    KeyedList* billingFirmList;
+    AmountField* annualFeeField;
+    AmountField* programRateField;
+    KeyedList* sectorList;
+    KeyedList* categoryList;
+    KeyedList* statusList;
+    BsDateEdit* startDateField;
+    QLineEdit* groupIdField;
+    QLineEdit* groupNameField;
+    KeyedList* clientTypeList;
+    QLineEdit* remarksField;
+    AmountField* mileageField;
+    QLineEdit* panField;
+    QLabel* verifyLink;
+    QLineEdit* ddaField;
+    QLabel* dueLabel;
+    QLineEdit* accountCodeField;
+    QLineEdit* accountNameField;
+    QCheckBox* autoAccountBox;
+    KeyedList* areaList;
+    QCheckBox* dos2VisualBox;
+    // New contract rows
+    QWidget* newRowPanel;
+    QLineEdit* newRowNameField;
+    AmountField* newRowFeeField;
+    KeyedList* newRowStatusList;
+    BsDateEdit* newRowDateField;
+    QLabel* newRowLabel;
+    // Lists
+    DataGrid* invoicesGrid;
+    DataGrid* groupGrid;
+    DataGrid* contractRowsGrid;
+    DataGrid* nameMatchesGrid;
+    DataGrid* visitsGrid;
+    QLineEdit* groupFeeField;
+    QPushButton* saveButton;
+    QPushButton* closeButton;
 
     StyledQueryModel* m_invoices;
     StyledQueryModel* m_group;
@@ -181,14 +191,12 @@ private:
     StyledQueryModel* m_matches;
     StyledQueryModel* m_visits;
     QTimer* m_blink;
+    EnterChain* m_enter;
 
-    QAction* actNew;
-    QAction* actEdit;
-    QAction* actAddFirm;
-    QAction* actRefresh;
-
-    // Enter in a field: what follows.
-    QHash<QObject*, std::function<void()>> m_enter;
+    QAction* newAction;
+    QAction* editAction;
+    QAction* addFirmAction;
+    QAction* refreshAction;
 };
 
 } // namespace orv

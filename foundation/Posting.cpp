@@ -19,6 +19,15 @@ void checkText(Refusals& refusals, const QString& field, const QString& caption,
             {field, caption + QStringLiteral(": at most %1 characters.").arg(maxLength)});
 }
 
+void checkAmountRange(Refusals& refusals, const QString& field, const QString& caption,
+                      const Amount& value, const Amount& limit) {
+    if (value < Amount())
+        refusals.append({field, caption + QStringLiteral(": may not be below 0.")});
+    else if (value > limit)
+        refusals.append(
+            {field, caption + QStringLiteral(": at most %1.").arg(limit.toGroupedString(2))});
+}
+
 QSqlDatabase freshConnection(const QSqlDatabase& db, const QString& name) {
     if (QSqlDatabase::contains(name))
         QSqlDatabase::removeDatabase(name);
@@ -58,6 +67,18 @@ bool reconnectAll() {
         ok = reconnect(db) && ok;
     }
     return ok;
+}
+
+Outcome outcomeOfFailedPost(const std::exception& e,
+                            const std::function<std::optional<bool>()>& savedAfterFailure) {
+    const auto* db = dynamic_cast<const DbError*>(&e);
+    // Any other failure comes before the commit, which then never runs.
+    if (!db || !db->connectionLost())
+        return Outcome::NothingSaved;
+    const std::optional<bool> saved = savedAfterFailure ? savedAfterFailure() : std::nullopt;
+    if (!saved)
+        return Outcome::Unknown;
+    return *saved ? Outcome::Saved : Outcome::NothingSaved;
 }
 
 } // namespace orv

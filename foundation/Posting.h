@@ -1,11 +1,14 @@
 #pragma once
 
+#include "Amount.h"
+#include "ErrorReport.h"
 #include "Errors.h"
 
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // What every posting class shares: a document value is checked by validate(), which returns
 // each refusal with its message, and written by post() in one transaction on the connection
@@ -36,6 +39,13 @@ private:
 void checkText(Refusals& refusals, const QString& field, const QString& caption,
                const QString& text, int maxLength = 0);
 
+// The most a money column, numeric(12,2), keeps: 9,999,999,999.99.
+inline constexpr Amount kAmountColumnLimit = Amount::fromUnits(Q_INT64_C(99999999999900));
+
+// An amount of 0 or more that its column keeps; the refusal names the field by its caption.
+void checkAmountRange(Refusals& refusals, const QString& field, const QString& caption,
+                      const Amount& value, const Amount& limit = kAmountColumnLimit);
+
 // The steps of a post, for tests that break the connection between them.
 enum class PostStep { Numbered, DocumentWritten, InvoiceUpdated, LedgerWritten, Committing };
 using StepHook = std::function<void(PostStep)>;
@@ -48,5 +58,10 @@ bool reconnect(QSqlDatabase& db);
 // Every open connection of the program checked and, where it went away, opened again with
 // its session settings ("Data Connect"); true when all are usable.
 bool reconnectAll();
+
+// What became of the work when a post threw e: rolled back, unless the connection went away
+// under it, when savedAfterFailure (the posting's look-up on a connection of its own) tells.
+Outcome outcomeOfFailedPost(const std::exception& e,
+                            const std::function<std::optional<bool>()>& savedAfterFailure);
 
 } // namespace orv

@@ -26,4 +26,11 @@ void BsDateEdit::focusInEvent(QFocusEvent* event) {
         });
 }
 
+void BsDateEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    const Qt::FocusReason r = event->reason();
+    if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
+        emit left();
+}
+
 } // namespace orv

@@ -13,8 +13,13 @@ public:
 
     QSize sizeHint() const override;
 
+signals:
+    // The user left the field (not the window, for a message or a dialog).
+    void left();
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 };
 
 } // namespace orv

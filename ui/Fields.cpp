@@ -1,6 +1,7 @@
 #include "Fields.h"
 
 #include "Errors.h"
+#include "Posting.h"
 #include "Prompter.h"
 
 #include <QFocusEvent>
@@ -24,7 +25,7 @@ QLineEdit* textField(QWidget* parent, const char* name, int maxLength, bool read
 // AmountField
 
 Amount AmountField::columnLimit() {
-    return Amount::fromUnits(Q_INT64_C(99999999999900)); // 9,999,999,999.99
+    return kAmountColumnLimit;
 }
 
 AmountField::AmountField(QWidget* parent, const char* name, const QString& caption, bool readOnly)

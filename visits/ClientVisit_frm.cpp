@@ -11,28 +11,28 @@
 #include "DataModule.h"
 #include "DateRangeFrm.h"
 #include "Dialect.h"
+#include "ErrorReport.h"
 #include "Errors.h"
+#include "Fields.h"
 #include "LookupDialog.h"
 #include "Modal.h"
 #include "Notices.h"
-#include "NumberEdit.h"
+#include "PostingReport.h"
 #include "Prompter.h"
 #include "Session.h"
 #include "StyledQueryModel.h"
 #include "TextRoutines.h"
 #include "VisitFunction.h"
+#include "VisitPosting.h"
 #include "Workstation.h"
 #include "time_entry_frm.h"
 
 #include <QCheckBox>
-#include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -50,8 +50,6 @@ namespace orv {
 
 namespace {
 
-const QString kInsert = QStringLiteral("Insert");
-const QString kEdit = QStringLiteral("Edit");
 const QString kSelect = QStringLiteral(" -- Select -- ");
 const QString kExtraActivities = QStringLiteral("Extra Activities");
 
@@ -76,37 +74,31 @@ const std::array<const char*, 19> kFlagCaptions{"Invoice Issue",
                                                 "Software Problem",
                                                 "Other Support"};
 
-QLineEdit* lineEdit(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    return e;
+// A list of fixed texts, keyed by position from 1.
+KeyedList* fixedList(QWidget* parent, const char* name, const QString& caption,
+                     const QStringList& texts, int width) {
+    auto* list = new KeyedList(parent, name, caption);
+    for (int i = 0; i < texts.size(); ++i)
+        list->addEntry(texts[i], i + 1);
+    list->setMinimumContentsLength(width);
+    return list;
 }
 
-QLineEdit* numberEdit(QWidget* parent, const char* name) {
-    QLineEdit* e = lineEdit(parent, name);
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    e->setMaximumWidth(100);
-    installkeyfilter(e, QStringLiteral("Double"), QStringLiteral("NO"));
-    return e;
+KeyedList* staffList(QWidget* parent, const char* name, const QString& caption) {
+    auto* list = new KeyedList(parent, name, caption);
+    list->setMinimumContentsLength(18);
+    return list;
 }
 
-QComboBox* dropDown(QWidget* parent, const char* name, const QStringList& items = {}) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->addItems(items);
-    c->setMinimumContentsLength(18);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    return c;
+AmountField* numberField(QWidget* parent, const char* name, const QString& caption) {
+    auto* f = new AmountField(parent, name, caption);
+    f->setMaximumWidth(100);
+    return f;
 }
 
 // A stored number as a plain decimal, without grouping.
 QString plainNumber(const QVariant& v, int places) {
     return (Amount::parse(v.toString(), places).value_or(Amount())).toString(places);
-}
-
-int key(const QComboBox* list) {
-    const QVariant v = list->currentData();
-    return list->currentIndex() < 0 || !v.isValid() ? 0 : v.toInt();
 }
 
 } // namespace
@@ -119,14 +111,10 @@ TClientVisit_frm::TClientVisit_frm(Session& session, DataModule& dm, const Works
     setWindowTitle(QStringLiteral("Client Visit"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     buildScreen();
-    m_blink = blinktimer(lbl_due, this);
+    m_blink = blinktimer(dueLabel, this);
 }
 
 TClientVisit_frm::~TClientVisit_frm() = default;
-
-int TClientVisit_frm::places() const {
-    return amountPlaces(m_session);
-}
 
 void TClientVisit_frm::buildScreen() {
     auto* outer = new QVBoxLayout(this);
@@ -134,68 +122,65 @@ void TClientVisit_frm::buildScreen() {
     outer->setMenuBar(menu);
     buildMenu(menu);
 
-    txtinv_no = lineEdit(this, "txtinv_no");
-    txtinv_no->setReadOnly(true);
-    txtinv_no->setMaximumWidth(140);
-    txtid = lineEdit(this, "txtid");
-    txtid->setMaximumWidth(80);
-    txtsn = lineEdit(this, "txtsn");
-    txtsn->setReadOnly(true);
-    txtsn->setMaximumWidth(80);
-    txtfirmname = lineEdit(this, "txtfirmname");
-    txtfirmname->setReadOnly(true);
-    txtaddress = lineEdit(this, "txtaddress");
-    txtaddress->setReadOnly(true);
-    txtmobileno = lineEdit(this, "txtmobileno");
-    txtmobileno->setMaximumWidth(140);
-    lbl_due = new QLabel(QStringLiteral("Due: "), this);
-    lbl_due->setObjectName(QStringLiteral("lbl_due"));
+    recordNoField = textField(this, "txtinv_no", 0, true);
+    recordNoField->setMaximumWidth(140);
+    clientIdField = textField(this, "txtid");
+    clientIdField->setMaximumWidth(80);
+    rowSerialField = textField(this, "txtsn", 0, true);
+    rowSerialField->setMaximumWidth(80);
+    clientNameField = textField(this, "txtfirmname", 0, true);
+    addressField = textField(this, "txtaddress", 0, true);
+    mobileField = textField(this, "txtmobileno");
+    mobileField->setMaximumWidth(140);
+    dueLabel = new QLabel(QStringLiteral("Due: "), this);
+    dueLabel->setObjectName(QStringLiteral("lbl_due"));
     {
-        QFont f = lbl_due->font();
+        QFont f = dueLabel->font();
         f.setBold(true);
         f.setPointSizeF(f.pointSizeF() * 1.3);
-        lbl_due->setFont(f);
-        QPalette p = lbl_due->palette();
+        dueLabel->setFont(f);
+        QPalette p = dueLabel->palette();
         p.setColor(QPalette::WindowText, Qt::blue);
-        lbl_due->setPalette(p);
-        lbl_due->setMinimumWidth(
-            lbl_due->fontMetrics().horizontalAdvance(QStringLiteral("Due: 99,99,999.00")));
+        dueLabel->setPalette(p);
+        dueLabel->setMinimumWidth(
+            dueLabel->fontMetrics().horizontalAdvance(QStringLiteral("Due: 99,99,999.00")));
     }
-    txtservice = new QPlainTextEdit(this);
-    txtservice->setObjectName(QStringLiteral("txtservice"));
-    txtservice->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtservice->setTabChangesFocus(true);
-    txtservice->setFixedHeight(txtservice->fontMetrics().lineSpacing() * 4 + 12);
-    txthrs = numberEdit(this, "txthrs");
-    txtamc = lineEdit(this, "txtamc");
-    txtamc->setReadOnly(true);
-    txtamc->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtamc->setMaximumWidth(120);
-    txtvisitcharge = numberEdit(this, "txtvisitcharge");
-    cbostaff = dropDown(this, "cbostaff");
-    cbostaff1 = dropDown(this, "cbostaff1");
-    txtbs_date = new BsDateEdit(this);
-    txtbs_date->setObjectName(QStringLiteral("txtbs_date"));
-    cboservice_type = dropDown(this, "cboservice_type",
-                               {QStringLiteral("Software Issue"), QStringLiteral("Hardware Issue"),
-                                QStringLiteral("IRD"), QStringLiteral("Payment"),
-                                QStringLiteral("Training/Installation"), QStringLiteral("Meeting"),
-                                QStringLiteral("Followup")});
-    cboservice_method = dropDown(this, "cboservice_method",
-                                 {QStringLiteral("Site Visit"), QStringLiteral("Remote Support"),
-                                  QStringLiteral("Telephone Support"), kExtraActivities});
-    chksolved = new QRadioButton(QStringLiteral("Yes"), this);
-    chksolved->setObjectName(QStringLiteral("chksolved"));
-    RadioButton2 = new QRadioButton(QStringLiteral("No"), this);
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    connect(chksolved, &QRadioButton::toggled, this, [this] { solvedChanged(); });
-    lblfurther_detail = new QLabel(QStringLiteral("Further Details"), this);
-    txtfurther_detail = new QPlainTextEdit(this);
-    txtfurther_detail->setObjectName(QStringLiteral("txtfurther_detail"));
-    txtfurther_detail->setTabChangesFocus(true);
-    txtfurther_detail->setFixedHeight(txtfurther_detail->fontMetrics().lineSpacing() * 2 + 12);
-    lblfurther_detail->hide();
-    txtfurther_detail->hide();
+    serviceField = new QPlainTextEdit(this);
+    serviceField->setObjectName(QStringLiteral("txtservice"));
+    serviceField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    serviceField->setTabChangesFocus(true);
+    serviceField->setFixedHeight(serviceField->fontMetrics().lineSpacing() * 4 + 12);
+    hoursField = numberField(this, "txthrs", QStringLiteral("Total Effective Hrs."));
+    amcField = new AmountField(this, "txtamc", QStringLiteral("AMC"), true);
+    amcField->setMaximumWidth(120);
+    visitChargeField = numberField(this, "txtvisitcharge", QStringLiteral("Visit Charge"));
+    employeeList = staffList(this, "cbostaff", QStringLiteral("Employee"));
+    assistedByList = staffList(this, "cbostaff1", QStringLiteral("Assisted By"));
+    dateField = new BsDateEdit(this);
+    dateField->setObjectName(QStringLiteral("txtbs_date"));
+    serviceCategoryList = fixedList(
+        this, "cboservice_type", QStringLiteral("Service Category"),
+        {QStringLiteral("Software Issue"), QStringLiteral("Hardware Issue"), QStringLiteral("IRD"),
+         QStringLiteral("Payment"), QStringLiteral("Training/Installation"),
+         QStringLiteral("Meeting"), QStringLiteral("Followup")},
+        18);
+    // Keyed as the method is stored: 1 to 4.
+    supportMethodList = fixedList(this, "cboservice_method", QStringLiteral("Support Method"),
+                                  {QStringLiteral("Site Visit"), QStringLiteral("Remote Support"),
+                                   QStringLiteral("Telephone Support"), kExtraActivities},
+                                  18);
+    solvedYes = new QRadioButton(QStringLiteral("Yes"), this);
+    solvedYes->setObjectName(QStringLiteral("chksolved"));
+    solvedNo = new QRadioButton(QStringLiteral("No"), this);
+    solvedNo->setObjectName(QStringLiteral("RadioButton2"));
+    connect(solvedYes, &QRadioButton::toggled, this, [this] { solvedChanged(); });
+    furtherDetailLabel = new QLabel(QStringLiteral("Further Details"), this);
+    furtherDetailField = new QPlainTextEdit(this);
+    furtherDetailField->setObjectName(QStringLiteral("txtfurther_detail"));
+    furtherDetailField->setTabChangesFocus(true);
+    furtherDetailField->setFixedHeight(furtherDetailField->fontMetrics().lineSpacing() * 2 + 12);
+    furtherDetailLabel->hide();
+    furtherDetailField->hide();
 
     // The record, left.
     auto* g = new QGridLayout;
@@ -216,39 +201,39 @@ void TClientVisit_frm::buildScreen() {
         return h;
     };
     int row = 0;
-    g->addWidget(label(QStringLiteral("Record No."), txtinv_no), row, 0);
-    g->addLayout(pair(txtinv_no, nullptr), row, 1);
-    g->addWidget(label(QStringLiteral("Date"), txtbs_date), row, 2);
-    g->addWidget(txtbs_date, row++, 3, Qt::AlignLeft);
-    g->addWidget(label(QStringLiteral("Client"), txtid), row, 0);
-    g->addLayout(pair(txtid, txtsn), row, 1);
-    g->addWidget(lbl_due, row++, 2, 1, 2);
-    g->addWidget(label(QStringLiteral("Client Name"), txtfirmname), row, 0);
-    g->addWidget(txtfirmname, row++, 1, 1, 3);
-    g->addWidget(label(QStringLiteral("Address"), txtaddress), row, 0);
-    g->addWidget(txtaddress, row, 1);
-    g->addWidget(label(QStringLiteral("Mobile No."), txtmobileno), row, 2);
-    g->addWidget(txtmobileno, row++, 3);
-    g->addWidget(label(QStringLiteral("Service Detail"), txtservice), row, 0, Qt::AlignTop);
-    g->addWidget(txtservice, row++, 1, 1, 3);
-    g->addWidget(label(QStringLiteral("Total Effective Hrs."), txthrs), row, 0);
-    g->addWidget(txthrs, row, 1);
-    g->addWidget(label(QStringLiteral("AMC"), txtamc), row, 2);
-    g->addWidget(txtamc, row++, 3);
-    g->addWidget(label(QStringLiteral("Employee"), cbostaff), row, 0);
-    g->addWidget(cbostaff, row, 1);
-    g->addWidget(label(QStringLiteral("Visit Charge"), txtvisitcharge), row, 2);
-    g->addWidget(txtvisitcharge, row++, 3);
-    g->addWidget(label(QStringLiteral("Assisted By"), cbostaff1), row, 0);
-    g->addWidget(cbostaff1, row++, 1);
-    g->addWidget(label(QStringLiteral("Service Category"), cboservice_type), row, 0);
-    g->addWidget(cboservice_type, row, 1);
-    g->addWidget(label(QStringLiteral("Support Method"), cboservice_method), row, 2);
-    g->addWidget(cboservice_method, row++, 3);
+    g->addWidget(label(QStringLiteral("Record No."), recordNoField), row, 0);
+    g->addLayout(pair(recordNoField, nullptr), row, 1);
+    g->addWidget(label(QStringLiteral("Date"), dateField), row, 2);
+    g->addWidget(dateField, row++, 3, Qt::AlignLeft);
+    g->addWidget(label(QStringLiteral("Client"), clientIdField), row, 0);
+    g->addLayout(pair(clientIdField, rowSerialField), row, 1);
+    g->addWidget(dueLabel, row++, 2, 1, 2);
+    g->addWidget(label(QStringLiteral("Client Name"), clientNameField), row, 0);
+    g->addWidget(clientNameField, row++, 1, 1, 3);
+    g->addWidget(label(QStringLiteral("Address"), addressField), row, 0);
+    g->addWidget(addressField, row, 1);
+    g->addWidget(label(QStringLiteral("Mobile No."), mobileField), row, 2);
+    g->addWidget(mobileField, row++, 3);
+    g->addWidget(label(QStringLiteral("Service Detail"), serviceField), row, 0, Qt::AlignTop);
+    g->addWidget(serviceField, row++, 1, 1, 3);
+    g->addWidget(label(QStringLiteral("Total Effective Hrs."), hoursField), row, 0);
+    g->addWidget(hoursField, row, 1);
+    g->addWidget(label(QStringLiteral("AMC"), amcField), row, 2);
+    g->addWidget(amcField, row++, 3);
+    g->addWidget(label(QStringLiteral("Employee"), employeeList), row, 0);
+    g->addWidget(employeeList, row, 1);
+    g->addWidget(label(QStringLiteral("Visit Charge"), visitChargeField), row, 2);
+    g->addWidget(visitChargeField, row++, 3);
+    g->addWidget(label(QStringLiteral("Assisted By"), assistedByList), row, 0);
+    g->addWidget(assistedByList, row++, 1);
+    g->addWidget(label(QStringLiteral("Service Category"), serviceCategoryList), row, 0);
+    g->addWidget(serviceCategoryList, row, 1);
+    g->addWidget(label(QStringLiteral("Support Method"), supportMethodList), row, 2);
+    g->addWidget(supportMethodList, row++, 3);
     g->addWidget(new QLabel(QStringLiteral("Issue Solved?"), this), row, 0);
-    g->addLayout(pair(chksolved, RadioButton2), row++, 1);
-    g->addWidget(lblfurther_detail, row, 0, Qt::AlignTop);
-    g->addWidget(txtfurther_detail, row++, 1, 1, 3);
+    g->addLayout(pair(solvedYes, solvedNo), row++, 1);
+    g->addWidget(furtherDetailLabel, row, 0, Qt::AlignTop);
+    g->addWidget(furtherDetailField, row++, 1, 1, 3);
     g->setColumnStretch(1, 1);
 
     // The service flags: kept with every record, their boxes not shown.
@@ -269,7 +254,7 @@ void TClientVisit_frm::buildScreen() {
             c->setObjectName(QStringLiteral("chk") +
                              QLatin1String(kVisitFlagColumns[std::size_t(i)]));
             v->addWidget(c);
-            flags[std::size_t(i)] = c;
+            serviceFlagBoxes[std::size_t(i)] = c;
         }
         box->hide();
         flagRow->addWidget(box);
@@ -281,57 +266,54 @@ void TClientVisit_frm::buildScreen() {
     left->addStretch();
 
     // The client's invoices and visits, right.
-    DBGrid1 = makeGrid(this, "DBGrid1", m_session);
-    DBGrid5 = makeGrid(this, "DBGrid5", m_session);
-    DBGrid2 = makeGrid(this, "DBGrid2", m_session);
+    invoicesGrid = makeGrid(this, "DBGrid1", m_session);
+    clientVisitsGrid = makeGrid(this, "DBGrid5", m_session);
+    employeeVisitsGrid = makeGrid(this, "DBGrid2", m_session);
     auto* right = new QVBoxLayout;
     right->addWidget(new QLabel(QStringLiteral("Due"), this));
-    right->addWidget(DBGrid1, 1);
-    right->addWidget(DBGrid5, 1);
+    right->addWidget(invoicesGrid, 1);
+    right->addWidget(clientVisitsGrid, 1);
 
     auto* body = new QHBoxLayout;
     body->addLayout(left, 5);
     body->addLayout(right, 6);
     outer->addLayout(body, 3);
-    outer->addWidget(DBGrid2, 2);
+    outer->addWidget(employeeVisitsGrid, 2);
 
-    btnsave = new QPushButton(QStringLiteral("&Save"), this);
-    btnsave->setObjectName(QStringLiteral("btnsave"));
-    btnsave->setAutoDefault(false);
-    btnclose = new QPushButton(QStringLiteral("&Close"), this);
-    btnclose->setObjectName(QStringLiteral("btnclose"));
-    btnclose->setAutoDefault(false);
+    saveButton = new QPushButton(QStringLiteral("&Save"), this);
+    saveButton->setObjectName(QStringLiteral("btnsave"));
+    saveButton->setAutoDefault(false);
+    closeButton = new QPushButton(QStringLiteral("&Close"), this);
+    closeButton->setObjectName(QStringLiteral("btnclose"));
+    closeButton->setAutoDefault(false);
     auto* bar = new QHBoxLayout;
     bar->addStretch();
-    bar->addWidget(btnsave);
-    bar->addWidget(btnclose);
+    bar->addWidget(saveButton);
+    bar->addWidget(closeButton);
     outer->addLayout(bar);
-    connect(btnsave, &QPushButton::clicked, this, [this] { Save(); });
-    connect(btnclose, &QPushButton::clicked, this, [this] { reject(); });
+    connect(saveButton, &QPushButton::clicked, this, [this] { Save(); });
+    connect(closeButton, &QPushButton::clicked, this, [this] { reject(); });
 
     m_invoices = new StyledQueryModel(this);
     m_invoices->setAmountFields(
         {QStringLiteral("amount"), QStringLiteral("paid"), QStringLiteral("due")});
-    DBGrid1->setSourceModel(m_invoices);
+    invoicesGrid->setSourceModel(m_invoices);
     m_clientVisits = new StyledQueryModel(this);
     m_clientVisits->setAmountFields({QStringLiteral("visitcharge")});
-    DBGrid5->setSourceModel(m_clientVisits);
+    clientVisitsGrid->setSourceModel(m_clientVisits);
     m_employeeVisits = new StyledQueryModel(this);
     m_employeeVisits->setAmountFields({QStringLiteral("visitcharge")});
-    DBGrid2->setSourceModel(m_employeeVisits);
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { printInvoice(); });
-    connect(cbostaff, &QComboBox::activated, this, [this] { refreshqry(); });
+    employeeVisitsGrid->setSourceModel(m_employeeVisits);
+    connect(invoicesGrid, &QAbstractItemView::doubleClicked, this, [this] { printInvoice(); });
+    connect(employeeList, &QComboBox::activated, this, [this] { loadEmployeeVisits(); });
 
-    const auto to = [](QWidget* w) { return [w] { w->setFocus(); }; };
-    m_enter[txtinv_no] = to(txtid);
-    m_enter[txtbs_date] = to(txtid);
-    m_enter[txtservice] = to(txthrs);
-    m_enter[txthrs] = to(cbostaff);
-    m_enter[cbostaff] = to(txtvisitcharge);
-    m_enter[txtvisitcharge] = [this] { btnsave->click(); };
-    for (QWidget* w : std::initializer_list<QWidget*>{txtinv_no, txtid, txtbs_date, txtservice,
-                                                      txthrs, cbostaff, txtvisitcharge})
-        w->installEventFilter(this);
+    chainEnter();
+    reportRefusals(this, m_prompter);
+    // A day the calendar lacks keeps the focus.
+    connect(dateField, &BsDateEdit::left, this, [this] {
+        if (!bsdateexists(dateField->text()))
+            QTimer::singleShot(0, dateField, [this] { dateField->setFocus(); });
+    });
     resize(1220, 760);
 }
 
@@ -363,46 +345,18 @@ void TClientVisit_frm::buildMenu(QWidget* barWidget) {
     connect(exit, &QAction::triggered, this, [this] { reject(); });
 }
 
-bool TClientVisit_frm::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        const int k = static_cast<QKeyEvent*>(event)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            const auto it = m_enter.constFind(watched);
-            if (it != m_enter.constEnd()) {
-                (*it)();
-                return true;
-            }
-        }
-        break;
-    }
-    case QEvent::FocusIn: {
-        // A window coming back (after a dialog) gives focus back without the user moving it.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-            break;
-        if (watched == txtid) {
-            QTimer::singleShot(0, this, [this] { txtidEnter(); });
-        } else if (watched == txthrs || watched == txtvisitcharge) {
-            auto* e = static_cast<QLineEdit*>(watched);
-            QTimer::singleShot(0, e, [e] { e->selectAll(); });
-        }
-        break;
-    }
-    case QEvent::FocusOut: {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (watched == txthrs || watched == txtvisitcharge) {
-            normalizenumberedit(static_cast<QLineEdit*>(watched), QStringLiteral("Double"), 2);
-        } else if (watched == txtbs_date && reason != Qt::ActiveWindowFocusReason &&
-                   reason != Qt::PopupFocusReason && !bsdateexists(txtbs_date->text())) {
-            QTimer::singleShot(0, txtbs_date, [this] { txtbs_date->setFocus(); });
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return QDialog::eventFilter(watched, event);
+// Enter walks the fields the way they are typed; from the visit charge it saves. Entering
+// the client id opens the client search.
+void TClientVisit_frm::chainEnter() {
+    m_enter = new EnterChain(this);
+    m_enter->link(recordNoField, clientIdField)
+        .link(dateField, clientIdField)
+        .link(serviceField, hoursField)
+        .link(hoursField, employeeList)
+        .link(employeeList, visitChargeField)
+        .link(visitChargeField, [this] { saveButton->click(); });
+    m_enter->onEntered(clientIdField,
+                       [this] { QTimer::singleShot(0, this, [this] { pickClient(); }); });
 }
 
 void TClientVisit_frm::showEvent(QShowEvent* event) {
@@ -413,17 +367,8 @@ void TClientVisit_frm::showEvent(QShowEvent* event) {
     activation();
 }
 
-void TClientVisit_frm::fail(const std::exception& e) {
-    if (auto* d = dynamic_cast<const DbError*>(&e))
-        m_prompter.information(d->message());
-    else if (auto* n = dynamic_cast<const NoticeError*>(&e))
-        m_prompter.information(n->message());
-    else if (auto* c = dynamic_cast<const ConversionError*>(&e))
-        m_prompter.information(c->message());
-    else if (auto* f = dynamic_cast<const FileError*>(&e))
-        m_prompter.information(f->message());
-    else
-        m_prompter.information(QString::fromLocal8Bit(e.what()));
+void TClientVisit_frm::fail(const std::exception& e, const QString& whatFailed) {
+    showError(m_prompter, e, Outcome::NoWrite, whatFailed);
 }
 
 bool TClientVisit_frm::fillGrid(StyledQueryModel* model, const QString& statement) {
@@ -436,96 +381,90 @@ bool TClientVisit_frm::fillGrid(StyledQueryModel* model, const QString& statemen
     }
 }
 
-QString TClientVisit_frm::nextNumber(const QString& where) const {
-    return nextcode(Dialect::of(m_session), m_session.curprefix, m_session.curfirmtype,
-                    QStringLiteral("CV"), QStringLiteral("clientvisit"), QStringLiteral("inv_no"),
-                    where);
-}
-
 void TClientVisit_frm::opening() {
-    cboservice_type->setCurrentText(QStringLiteral("Software Issue"));
-    mode = kInsert;
-    for (QLineEdit* e : {txtinv_no, txtsn, txtid, txtfirmname, txtaddress, txtmobileno})
+    serviceCategoryList->selectText(QStringLiteral("Software Issue"));
+    m_mode = EditMode::Insert;
+    for (QLineEdit* e :
+         {recordNoField, rowSerialField, clientIdField, clientNameField, addressField, mobileField})
         e->clear();
-    txtservice->clear();
-    txtfurther_detail->clear();
-    txthrs->setText(QStringLiteral("1.00"));
-    txtamc->setText(QStringLiteral("0.00"));
-    txtvisitcharge->setText(QStringLiteral("0.00"));
-    for (QCheckBox* c : flags)
+    serviceField->clear();
+    furtherDetailField->clear();
+    hoursField->setText(QStringLiteral("1.00"));
+    amcField->setText(QStringLiteral("0.00"));
+    visitChargeField->setText(QStringLiteral("0.00"));
+    for (QCheckBox* c : serviceFlagBoxes)
         c->setChecked(false);
-    cbostaff1->setCurrentIndex(cbostaff1->count() > 0 ? 0 : -1);
-    chksolved->setChecked(true);
-    txtfurther_detail->setReadOnly(true);
+    assistedByList->setCurrentIndex(assistedByList->count() > 0 ? 0 : -1);
+    solvedYes->setChecked(true);
+    furtherDetailField->setReadOnly(true);
     m_blink->stop();
-    lbl_due->setText(QStringLiteral("Due: "));
-    lbl_due->show();
+    dueLabel->setText(QStringLiteral("Due: "));
+    dueLabel->show();
     m_invoices->clear();
     m_clientVisits->clear();
-    DBGrid1->setEnabled(true);
+    invoicesGrid->setEnabled(true);
     try {
         // The number this firm would take next; the saved one is taken again at the save.
-        txtinv_no->setText(nextNumber(QStringLiteral("fy=") + quoted(m_session.curprefix) +
-                                      QStringLiteral(" and firm=") +
-                                      QString::number(m_session.curfirm)));
+        recordNoField->setText(nextVisitNumberOfFirm(Dialect::of(m_session), m_session.curprefix,
+                                                     m_session.curfirm, m_session.curfirmtype));
     } catch (const std::exception& e) {
         fail(e);
     }
-    txtinv_no->setFocus();
+    recordNoField->setFocus();
 }
 
 void TClientVisit_frm::activation() {
-    cbostaff->clear();
-    cbostaff1->clear();
-    cbostaff1->addItem(kSelect, 0);
+    employeeList->clear();
+    assistedByList->clear();
+    assistedByList->addEntry(kSelect, 0);
     try {
         SqlQuery q;
         q.exec(visitqueries::staffList());
         while (q.next()) {
             const QString name = q.value(QStringLiteral("empname")).toString();
-            const QVariant id = q.value(QStringLiteral("id"));
-            cbostaff->addItem(name, id);
-            cbostaff1->addItem(name, id);
+            const int id = q.value(QStringLiteral("id")).toInt();
+            employeeList->addEntry(name, id);
+            assistedByList->addEntry(name, id);
         }
         q.exec(visitqueries::employeeOfUser(m_session.gUserId));
         const QString own = q.next() ? q.value(QStringLiteral("empname")).toString() : QString();
         q.raw().finish();
-        cbostaff->setCurrentIndex(own.isEmpty() ? -1 : cbostaff->findText(own));
+        employeeList->selectText(own);
     } catch (const DbError& e) {
         fail(e);
     }
-    cbostaff1->setCurrentIndex(0);
-    txtbs_date->setText(adtobs(m_session.gDate));
-    cboservice_method->setCurrentText(QStringLiteral("Remote Support"));
+    assistedByList->setCurrentIndex(0);
+    dateField->setText(adtobs(m_session.gDate));
+    supportMethodList->selectText(QStringLiteral("Remote Support"));
 }
 
 void TClientVisit_frm::solvedChanged() {
-    if (chksolved->isChecked())
-        txtfurther_detail->clear();
-    txtfurther_detail->setReadOnly(chksolved->isChecked());
+    if (solvedYes->isChecked())
+        furtherDetailField->clear();
+    furtherDetailField->setReadOnly(solvedYes->isChecked());
 }
 
 // ---------------------------------------------------------------------------------------
 // The client
 
-void TClientVisit_frm::txtidEnter() {
+void TClientVisit_frm::pickClient() {
     TClientSearch_frm search(m_session, m_prompter, this);
     execModal(search);
-    txtid->setText(QString::number(search.id));
-    txtfirmname->setText(search.firmname);
-    txtsn->setText(QString::number(search.sn));
-    txtaddress->setText(search.address);
-    txtamc->setText(search.annualfee.toGroupedString(2));
-    txtmobileno->setText(search.mobile);
+    clientIdField->setText(QString::number(search.id));
+    clientNameField->setText(search.firmname);
+    rowSerialField->setText(QString::number(search.sn));
+    addressField->setText(search.address);
+    amcField->setText(search.annualfee.toGroupedString(2));
+    mobileField->setText(search.mobile);
     loadClient(search.id, search.sn);
-    txtservice->setFocus();
+    serviceField->setFocus();
     m_blink->start();
     activation();
 }
 
 void TClientVisit_frm::loadClient(int clientId, int rowSn) {
     fillGrid(m_invoices, visitqueries::clientInvoices(clientId));
-    showColumns(*DBGrid1, *m_invoices,
+    showColumns(*invoicesGrid, *m_invoices,
                 {{QStringLiteral("bs_date"), QStringLiteral("Date")},
                  {QStringLiteral("inv_no"), QStringLiteral("Inv No")},
                  {QStringLiteral("amount"), {}},
@@ -533,29 +472,29 @@ void TClientVisit_frm::loadClient(int clientId, int rowSn) {
                  {QStringLiteral("due"), {}},
                  {QStringLiteral("naration"), {}},
                  {QStringLiteral("period"), {}}});
-    DBGrid1->resizeColumnsToContents();
+    invoicesGrid->resizeColumnsToContents();
     fillGrid(m_clientVisits, visitqueries::clientVisits(clientId));
-    showColumns(*DBGrid5, *m_clientVisits,
+    showColumns(*clientVisitsGrid, *m_clientVisits,
                 {{QStringLiteral("telsupport"), QStringLiteral("Tel")},
                  {QStringLiteral("bs_date"), QStringLiteral("Date")},
                  {QStringLiteral("service"), QStringLiteral("Service ")},
                  {QStringLiteral("hrs"), QStringLiteral("Hrs.")},
                  {QStringLiteral("visitcharge"), QStringLiteral("V Charge")},
                  {QStringLiteral("empname"), QStringLiteral("Staff ")}});
-    DBGrid5->resizeColumnsToContents();
+    clientVisitsGrid->resizeColumnsToContents();
     try {
         SqlQuery q;
         q.exec(visitqueries::clientDue(Dialect::of(m_session), rowSn));
         const Amount due = q.next() ? Amount::fromSql(q.value(QStringLiteral("due"))) : Amount();
         q.raw().finish();
-        lbl_due->setText(QStringLiteral("Due: ") + due.toGroupedString(2));
+        dueLabel->setText(QStringLiteral("Due: ") + due.toGroupedString(2));
     } catch (const DbError& e) {
         fail(e);
     }
 }
 
 void TClientVisit_frm::printInvoice() {
-    const QSqlRecord r = currentRecord(*DBGrid1, *m_invoices);
+    const QSqlRecord r = currentRecord(*invoicesGrid, *m_invoices);
     if (r.isEmpty() || !invoicePrinter)
         return;
     try {
@@ -569,9 +508,9 @@ void TClientVisit_frm::printInvoice() {
 // ---------------------------------------------------------------------------------------
 // The employee's visits
 
-void TClientVisit_frm::refreshqry() {
-    fillGrid(m_employeeVisits, visitqueries::employeeVisits(key(cbostaff)));
-    showColumns(*DBGrid2, *m_employeeVisits,
+void TClientVisit_frm::loadEmployeeVisits() {
+    fillGrid(m_employeeVisits, visitqueries::employeeVisits(employeeList->key()));
+    showColumns(*employeeVisitsGrid, *m_employeeVisits,
                 {{QStringLiteral("telsupport"), QStringLiteral("Tel")},
                  {QStringLiteral("bs_date"), QStringLiteral("Date")},
                  {QStringLiteral("billtime"), {}},
@@ -582,131 +521,124 @@ void TClientVisit_frm::refreshqry() {
                  {QStringLiteral("staff"), QStringLiteral("Staff ")},
                  {QStringLiteral("attendance"), {}},
                  {QStringLiteral("in_time"), {}}});
-    DBGrid2->resizeColumnsToContents();
+    employeeVisitsGrid->resizeColumnsToContents();
 }
 
 void TClientVisit_frm::putCursorOn(const QString& number) {
-    QAbstractItemModel* model = DBGrid2->model();
+    QAbstractItemModel* model = employeeVisitsGrid->model();
     const int column = m_employeeVisits->record().indexOf(QStringLiteral("inv_no"));
     if (!model || column < 0)
         return;
     for (int row = 0; row < model->rowCount(); ++row) {
         const QModelIndex index = model->index(row, column);
         if (model->data(index, Qt::EditRole).toString() == number) {
-            const int shown = std::max(DBGrid2->horizontalHeader()->logicalIndexAt(0), 0);
-            DBGrid2->selectionModel()->setCurrentIndex(model->index(row, shown),
-                                                       QItemSelectionModel::ClearAndSelect |
-                                                           QItemSelectionModel::Rows);
-            DBGrid2->scrollTo(index);
+            const int shown =
+                std::max(employeeVisitsGrid->horizontalHeader()->logicalIndexAt(0), 0);
+            employeeVisitsGrid->selectionModel()->setCurrentIndex(
+                model->index(row, shown),
+                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            employeeVisitsGrid->scrollTo(index);
             return;
         }
     }
 }
 
 void TClientVisit_frm::Edit() {
-    const QSqlRecord r = currentRecord(*DBGrid2, *m_employeeVisits);
+    const QSqlRecord r = currentRecord(*employeeVisitsGrid, *m_employeeVisits);
     if (r.isEmpty())
         return;
-    DBGrid1->setEnabled(false);
-    mode = kEdit;
-    txtbs_date->setText(adtobs(r.value(QStringLiteral("ddate")).toDate()));
-    txtsn->setText(QString::number(r.value(QStringLiteral("sn")).toInt()));
-    txtid->setText(QString::number(r.value(QStringLiteral("id")).toInt()));
-    txtservice->setPlainText(recordText(r, "service"));
-    txtfirmname->setText(recordText(r, "firmname"));
-    txthrs->setText(plainNumber(r.value(QStringLiteral("hrs")), 2));
-    txtamc->setText(plainNumber(r.value(QStringLiteral("amc")), 2));
-    txtvisitcharge->setText(plainNumber(r.value(QStringLiteral("visitcharge")), 2));
-    for (std::size_t i = 0; i < flags.size(); ++i)
-        flags[i]->setChecked(r.value(QLatin1String(kVisitFlagColumns[i])).toInt() == 1);
+    invoicesGrid->setEnabled(false);
+    m_mode = EditMode::Edit;
+    dateField->setText(adtobs(r.value(QStringLiteral("ddate")).toDate()));
+    rowSerialField->setText(QString::number(r.value(QStringLiteral("sn")).toInt()));
+    clientIdField->setText(QString::number(r.value(QStringLiteral("id")).toInt()));
+    serviceField->setPlainText(recordText(r, "service"));
+    clientNameField->setText(recordText(r, "firmname"));
+    hoursField->setText(plainNumber(r.value(QStringLiteral("hrs")), 2));
+    amcField->setText(plainNumber(r.value(QStringLiteral("amc")), 2));
+    visitChargeField->setText(plainNumber(r.value(QStringLiteral("visitcharge")), 2));
+    for (std::size_t i = 0; i < serviceFlagBoxes.size(); ++i)
+        serviceFlagBoxes[i]->setChecked(r.value(QLatin1String(kVisitFlagColumns[i])).toInt() == 1);
     if (r.value(QStringLiteral("solved")).toInt() == 1)
-        chksolved->setChecked(true);
+        solvedYes->setChecked(true);
     else
-        RadioButton2->setChecked(true);
-    inv_no = recordText(r, "inv_no");
-    txtinv_no->setText(inv_no);
+        solvedNo->setChecked(true);
+    m_recordNo = recordText(r, "inv_no");
+    recordNoField->setText(m_recordNo);
 }
 
 // ---------------------------------------------------------------------------------------
 // Save
 
+VisitDocument TClientVisit_frm::document() const {
+    VisitDocument d = VisitDocument::forSession(m_session);
+    d.mode = m_mode;
+    d.recordNo = m_recordNo;
+    d.dateText = dateField->text();
+    d.clientId = safestrtoint(clientIdField->text());
+    d.rowSn = safestrtoint(rowSerialField->text());
+    d.service = serviceField->toPlainText();
+    d.hours = hoursField->amount();
+    d.amc = amcField->amount();
+    d.visitCharge = visitChargeField->amount();
+    d.staff = employeeList->key();
+    d.assistedBy = assistedByList->key();
+    for (std::size_t i = 0; i < serviceFlagBoxes.size(); ++i)
+        d.flags[i] = serviceFlagBoxes[i]->isChecked();
+    d.solved = solvedYes->isChecked();
+    d.serviceCategory = serviceCategoryList->currentText();
+    d.supportMethod = supportMethodList->key();
+    d.furtherDetail = furtherDetailField->toPlainText();
+    d.mobile = mobileField->text();
+    return d;
+}
+
 void TClientVisit_frm::Save() {
-    if (txtservice->toPlainText().isEmpty()) {
-        m_prompter.information(QStringLiteral("Empty Service"));
-        return;
-    }
-    const Amount hrs = roundamount(txthrs->text());
-    if (hrs.isZero()) {
-        m_prompter.information(QStringLiteral("Fill Effective Hrs"));
-        return;
-    }
-    // A day the calendar lacks would store the visit without a date, out of every list.
-    if (!bsdateexists(txtbs_date->text())) {
-        txtbs_date->setFocus();
+    VisitPosting posting(document(), Dialect::of(m_session));
+    try {
+        if (showFirstRefusal(this, m_prompter, posting.validate()))
+            return;
+    } catch (const std::exception& e) {
+        fail(e);
         return;
     }
     if (m_prompter.question(QStringLiteral("All Information"), QStringLiteral("Client Visit"),
                             Prompter::Buttons::YesNo,
                             Prompter::Answer::No) != Prompter::Answer::Yes)
         return;
-
-    const Dialect d = Dialect::of(m_session);
-    const QString mobile = txtmobileno->text();
     try {
-        Transaction t;
-        VisitRow row;
-        row.ddate = bstoad(txtbs_date->text());
-        if (mode == kInsert)
-            inv_no = nextNumber(QStringLiteral("fy=") + quoted(m_session.curprefix));
-        row.fy = m_session.curprefix;
-        row.firm = m_session.curfirm;
-        row.userid = m_session.gUserId;
-        row.inv_no = inv_no;
-        row.sn = txtsn->text().toInt();
-        row.id = txtid->text().toInt();
-        row.service = txtservice->toPlainText();
-        row.hrs = hrs;
-        row.amc = roundamount(QString(txtamc->text()).remove(QLatin1Char(',')));
-        row.visitcharge = roundamount(txtvisitcharge->text());
-        row.staff = key(cbostaff);
-        row.staff1 = key(cbostaff1);
-        for (std::size_t i = 0; i < flags.size(); ++i)
-            row.flags[i] = flags[i]->isChecked();
-        row.solved = chksolved->isChecked();
-        if (mode == kInsert)
-            row.billtime = QLocale::c().toString(servertime(d), QStringLiteral("HH:mm:ss"));
-        row.service_type = cboservice_type->currentText();
-        row.service_method = cboservice_method->currentIndex() + 1;
-        row.further_detail = txtfurther_detail->toPlainText();
-        clientvisitsave(mode, row);
-        if (mobile.length() == 10)
-            updateclientmobile(row.id, mobile);
-        t.commit();
+        m_recordNo = posting.post();
     } catch (const std::exception& e) {
-        fail(e);
-        return;
+        if (reportFailedPost(
+                this, m_prompter, e, QStringLiteral("The visit's save did not finish."),
+                [&posting] { return posting.savedAfterFailure(mainDb()); },
+                mainDb()) != Outcome::Saved)
+            return;
+        m_recordNo = posting.number();
     }
+    tellClient(posting.document());
 
-    if (chksolved->isChecked() && cboservice_method->currentText() != kExtraActivities) {
-        try {
-            smsgatewaysend(m_session.gIRDURL, QStringLiteral("KoriVa"), m_session.GSMSPASSWORD,
-                           mobile,
-                           QStringLiteral("Dear ") + txtfirmname->text() +
-                               QStringLiteral(", your last problem [") + txtservice->toPlainText() +
-                               QStringLiteral("] has been solved by ") + cbostaff->currentText() +
-                               QStringLiteral(".Thank you KORIVA."));
-        } catch (const std::exception& e) {
-            // The visit is saved: the screen still moves on, or a second Save would add it again.
-            fail(e);
-        }
-    }
-
-    const QString saved = inv_no;
-    DBGrid1->setEnabled(true);
-    mode = kInsert;
+    const QString saved = m_recordNo;
+    invoicesGrid->setEnabled(true);
     opening();
-    refreshqry();
+    loadEmployeeVisits();
     putCursorOn(saved);
+}
+
+void TClientVisit_frm::tellClient(const VisitDocument& visit) {
+    if (!visit.tellsClient())
+        return;
+    try {
+        smsgatewaysend(m_session.gIRDURL, QStringLiteral("KoriVa"), m_session.GSMSPASSWORD,
+                       visit.mobile,
+                       QStringLiteral("Dear ") + clientNameField->text() +
+                           QStringLiteral(", your last problem [") + visit.service +
+                           QStringLiteral("] has been solved by ") + employeeList->currentText() +
+                           QStringLiteral(".Thank you KORIVA."));
+    } catch (const std::exception& e) {
+        // The visit is saved: the screen still moves on, or a second Save would add it again.
+        showError(m_prompter, e, Outcome::Saved);
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -717,7 +649,7 @@ void TClientVisit_frm::AttendanceEntry() {
         m_prompter.information(QStringLiteral("Only For Supervisor"));
         return;
     }
-    const QSqlRecord r = currentRecord(*DBGrid2, *m_employeeVisits);
+    const QSqlRecord r = currentRecord(*employeeVisitsGrid, *m_employeeVisits);
     if (r.isEmpty() || r.value(QStringLiteral("online")).toInt() != 1) {
         m_prompter.information(QStringLiteral("Only For Online Visit"));
         return;
@@ -727,10 +659,10 @@ void TClientVisit_frm::AttendanceEntry() {
     entry.inv_no = number;
     execModal(entry);
     // Back on the list of the employee whose visit it was, whoever is logged in.
-    const int staff = key(cbostaff);
+    const int staff = employeeList->key();
     activation();
-    cbostaff->setCurrentIndex(cbostaff->findData(staff));
-    refreshqry();
+    employeeList->selectKey(staff);
+    loadEmployeeVisits();
     putCursorOn(number);
 }
 

@@ -6,17 +6,15 @@
 #include "Dialect.h"
 #include "ErrorReport.h"
 #include "Errors.h"
+#include "Fields.h"
 #include "Prompter.h"
 #include "Session.h"
 #include "VisitFunction.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDateEdit>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,24 +29,19 @@ TEmployeeAtt_frm::TEmployeeAtt_frm(Session& session, Prompter& prompter, QWidget
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    cboemp = new QComboBox(this);
-    cboemp->setObjectName(QStringLiteral("cboemp"));
+    cboemp = new KeyedList(this, "cboemp", QStringLiteral("Employee"));
     cboemp->setMinimumContentsLength(22);
-    cboemp->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     DateTimePicker1 = new QDateEdit(this);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
     DateTimePicker1->setCalendarPopup(true);
     DateTimePicker1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     txtbs_date = new BsDateEdit(this);
     txtbs_date->setObjectName(QStringLiteral("txtbs_date"));
-    txtin_time = new QLineEdit(this);
-    txtin_time->setObjectName(QStringLiteral("txtin_time"));
+    txtin_time = textField(this, "txtin_time");
     txtin_time->setInputMask(QStringLiteral("99:99"));
     txtin_time->setFixedWidth(
         txtin_time->fontMetrics().horizontalAdvance(QStringLiteral("00:000")) + 16);
-    txtremarks = new QLineEdit(this);
-    txtremarks->setObjectName(QStringLiteral("txtremarks"));
-    txtremarks->setMaxLength(100);
+    txtremarks = textField(this, "txtremarks", 100);
     chkleave = new QCheckBox(QStringLiteral("Leave"), this);
     chkleave->setObjectName(QStringLiteral("chkleave"));
     btnsave = new QPushButton(QStringLiteral("Save"), this);
@@ -85,15 +78,17 @@ TEmployeeAtt_frm::TEmployeeAtt_frm(Session& session, Prompter& prompter, QWidget
     top->addLayout(buttons);
     top->setSizeConstraint(QLayout::SetFixedSize);
 
-    const auto to = [](QWidget* w) { return [w] { w->setFocus(); }; };
-    m_enter[cboemp] = to(txtbs_date);
-    m_enter[txtbs_date] = to(txtin_time);
-    m_enter[txtin_time] = to(txtremarks);
-    m_enter[txtremarks] = to(chkleave);
-    m_enter[chkleave] = to(btnsave);
-    m_enter[DateTimePicker1] = to(txtbs_date);
-    for (QObject* w : m_enter.keys())
-        w->installEventFilter(this);
+    auto* enter = new EnterChain(this);
+    enter->link(cboemp, txtbs_date)
+        .link(txtbs_date, txtin_time)
+        .link(txtin_time, txtremarks)
+        .link(txtremarks, chkleave)
+        .link(chkleave, btnsave)
+        .link(DateTimePicker1, txtbs_date);
+    // The BS field is the date kept; the picker follows it, and it follows the picker.
+    connect(txtbs_date, &BsDateEdit::left, this, &TEmployeeAtt_frm::dateLeft);
+    connect(DateTimePicker1, &QDateEdit::editingFinished, this,
+            [this] { txtbs_date->setText(adtobs(DateTimePicker1->date())); });
 }
 
 void TEmployeeAtt_frm::showEvent(QShowEvent* event) {
@@ -106,58 +101,33 @@ void TEmployeeAtt_frm::showEvent(QShowEvent* event) {
 
 // Every active user is listed; the device's codes stay with the entries.
 void TEmployeeAtt_frm::loadUsers() {
-    cboemp->clear();
     try {
-        SqlQuery q;
-        q.exec(visitqueries::deviceUsers());
-        while (q.next())
-            cboemp->addItem(q.value(QStringLiteral("username")).toString(),
-                            q.value(QStringLiteral("emp_code")));
+        cboemp->fill(visitqueries::deviceUsers(), QStringLiteral("emp_code"),
+                     QStringLiteral("username"));
     } catch (const DbError& e) {
+        cboemp->clear();
         showError(m_prompter, e);
     }
 }
 
-bool TEmployeeAtt_frm::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            const auto it = m_enter.constFind(watched);
-            if (it != m_enter.constEnd()) {
-                (*it)();
-                return true;
-            }
+void TEmployeeAtt_frm::dateLeft() {
+    try {
+        if (!bsdateexists(txtbs_date->text())) {
+            txtbs_date->setFocus();
+            return;
         }
-        break;
+        DateTimePicker1->setDate(bstoad(txtbs_date->text()));
+    } catch (const DbError& e) {
+        showError(m_prompter, e);
     }
-    case QEvent::FocusOut: {
-        // Leaving for another window (a message) is not leaving the field.
-        if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
-            break;
-        if (watched == txtbs_date) {
-            if (!bsdateexists(txtbs_date->text())) {
-                txtbs_date->setFocus();
-                break;
-            }
-            DateTimePicker1->setDate(bstoad(txtbs_date->text()));
-        } else if (watched == DateTimePicker1) {
-            txtbs_date->setText(adtobs(DateTimePicker1->date()));
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TEmployeeAtt_frm::SaveClick() {
     try {
         save();
     } catch (const std::exception& e) {
-        const auto* db = dynamic_cast<const DbError*>(&e);
-        m_prompter.information(db ? db->message() : QString::fromLocal8Bit(e.what()));
+        showError(m_prompter, e, Outcome::NothingSaved,
+                  QStringLiteral("The attendance line was not saved."));
     }
 }
 
@@ -167,7 +137,7 @@ void TEmployeeAtt_frm::save() {
     // Without a user there is no line to write.
     if (cboemp->currentIndex() < 0)
         return;
-    const int code = cboemp->currentData().toInt();
+    const int code = cboemp->key();
     // The BS field is the date kept; the picker follows it.
     if (!bsdateexists(txtbs_date->text())) {
         txtbs_date->setFocus();

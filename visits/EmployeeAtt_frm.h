@@ -1,11 +1,8 @@
 #pragma once
 
 #include <QDialog>
-#include <QHash>
-#include <functional>
 
 class QCheckBox;
-class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
@@ -13,6 +10,7 @@ class QPushButton;
 namespace orv {
 
 class BsDateEdit;
+class KeyedList;
 class Prompter;
 struct Session;
 
@@ -23,11 +21,12 @@ class TEmployeeAtt_frm : public QDialog {
 public:
     TEmployeeAtt_frm(Session& session, Prompter& prompter, QWidget* parent = nullptr);
 
+    // "Insert" writes the line; the opener sets it.
     QString mode = QStringLiteral("Insert");
 
     void SaveClick();
 
-    QComboBox* cboemp;
+    KeyedList* cboemp;
     QDateEdit* DateTimePicker1;
     BsDateEdit* txtbs_date;
     QLineEdit* txtin_time;
@@ -37,15 +36,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void loadUsers();
     void save();
+    void dateLeft();
 
     Session& m_session;
     Prompter& m_prompter;
-    QHash<QObject*, std::function<void()>> m_enter;
 };
 
 } // namespace orv

@@ -6,7 +6,9 @@
 #include "DataGrid.h"
 #include "Db.h"
 #include "Dialect.h"
+#include "ErrorReport.h"
 #include "Errors.h"
+#include "Fields.h"
 #include "LookupDialog.h"
 #include "Modal.h"
 #include "Prompter.h"
@@ -16,12 +18,9 @@
 #include "VisitFunction.h"
 #include "WorkSheetFunction.h"
 
-#include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -33,16 +32,6 @@
 #include <QVBoxLayout>
 
 namespace orv {
-
-namespace {
-
-QLineEdit* lineEdit(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    return e;
-}
-
-} // namespace
 
 TStaffDailyWorkList_frm::TStaffDailyWorkList_frm(Session& session, Prompter& prompter,
                                                  TUptoDate_Frm& uptoDate, QWidget* parent)
@@ -69,20 +58,17 @@ void TStaffDailyWorkList_frm::buildScreen() {
     exit->setShortcut(Qt::Key_Escape);
     connect(exit, &QAction::triggered, this, [this] { reject(); });
 
-    cbostaff = new QComboBox(this);
-    cbostaff->setObjectName(QStringLiteral("cbostaff"));
+    cbostaff = new KeyedList(this, "cbostaff", QStringLiteral("Employee"));
     cbostaff->setMinimumContentsLength(20);
-    cbostaff->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     txtbs_date = new BsDateEdit(this);
     txtbs_date->setObjectName(QStringLiteral("txtbs_date"));
-    txtid = lineEdit(this, "txtid");
+    txtid = textField(this, "txtid");
     txtid->setMaximumWidth(80);
-    txtsn = lineEdit(this, "txtsn");
+    txtsn = textField(this, "txtsn");
     txtsn->setMaximumWidth(80);
-    txtfirmname = lineEdit(this, "txtfirmname");
-    txtaddress = lineEdit(this, "txtaddress");
-    txtmobileno = lineEdit(this, "txtmobileno");
-    txtmobileno->setReadOnly(true);
+    txtfirmname = textField(this, "txtfirmname");
+    txtaddress = textField(this, "txtaddress");
+    txtmobileno = textField(this, "txtmobileno", 0, true);
     txtmobileno->setMaximumWidth(140);
     txtservice = new QPlainTextEdit(this);
     txtservice->setObjectName(QStringLiteral("txtservice"));
@@ -156,31 +142,12 @@ void TStaffDailyWorkList_frm::buildScreen() {
     connect(DBGrid3, &QAbstractItemView::doubleClicked, this, [this] { printInvoice(); });
     connect(cbostaff, &QComboBox::activated, this, [this] { refreshSheets(); });
 
-    const auto to = [](QWidget* w) { return [w] { w->setFocus(); }; };
-    m_enter[cbostaff] = to(txtid);
-    m_enter[txtfirmname] = to(txtid);
-    for (QWidget* w : std::initializer_list<QWidget*>{cbostaff, txtfirmname, txtid})
-        w->installEventFilter(this);
+    // Enter in the employee list or the client name goes to the client id, whose entering
+    // opens the client search.
+    m_enter = new EnterChain(this);
+    m_enter->link(cbostaff, txtid).link(txtfirmname, txtid);
+    m_enter->onEntered(txtid, [this] { QTimer::singleShot(0, this, [this] { txtidEnter(); }); });
     resize(1100, 700);
-}
-
-bool TStaffDailyWorkList_frm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(event)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            const auto it = m_enter.constFind(watched);
-            if (it != m_enter.constEnd()) {
-                (*it)();
-                return true;
-            }
-        }
-    } else if (event->type() == QEvent::FocusIn && watched == txtid) {
-        // A window coming back (after a dialog) gives focus back without the user moving it.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            QTimer::singleShot(0, this, [this] { txtidEnter(); });
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TStaffDailyWorkList_frm::showEvent(QShowEvent* event) {
@@ -191,24 +158,12 @@ void TStaffDailyWorkList_frm::showEvent(QShowEvent* event) {
 }
 
 void TStaffDailyWorkList_frm::fillStaff() {
-    cbostaff->clear();
-    staffid.clear();
     try {
-        SqlQuery q;
-        q.exec(visitqueries::staffList());
-        while (q.next()) {
-            cbostaff->addItem(q.value(QStringLiteral("empname")).toString());
-            staffid << q.value(QStringLiteral("id")).toInt();
-        }
+        cbostaff->fill(visitqueries::staffList(), QStringLiteral("id"), QStringLiteral("empname"));
     } catch (const DbError& e) {
-        m_prompter.information(e.message());
+        cbostaff->clear();
+        showError(m_prompter, e);
     }
-    cbostaff->setCurrentIndex(cbostaff->count() > 0 ? 0 : -1);
-}
-
-int TStaffDailyWorkList_frm::staffKey() const {
-    const int at = cbostaff->currentIndex();
-    return at >= 0 && at < staffid.size() ? staffid[at] : 0;
 }
 
 bool TStaffDailyWorkList_frm::fillGrid(StyledQueryModel* model, const QString& statement,
@@ -217,7 +172,7 @@ bool TStaffDailyWorkList_frm::fillGrid(StyledQueryModel* model, const QString& s
         fillModel(*model, statement, binds);
         return true;
     } catch (const DbError& e) {
-        m_prompter.information(e.message());
+        showError(m_prompter, e);
         return false;
     }
 }
@@ -235,7 +190,7 @@ void TStaffDailyWorkList_frm::refreshSheets() {
     }
     // Without any employee the own sheet stays empty rather than showing everybody's.
     binds.clear();
-    statement = worksheetqueries::select(d, QString(), staffKey(), m_session.gDate, binds);
+    statement = worksheetqueries::select(d, QString(), cbostaff->key(), m_session.gDate, binds);
     if (cbostaff->currentIndex() < 0)
         m_ownSheet->clear();
     else if (fillGrid(m_ownSheet, statement, binds)) {
@@ -273,10 +228,8 @@ void TStaffDailyWorkList_frm::printInvoice() {
         return;
     try {
         invoicePrinter(r.value(QStringLiteral("inv_no")).toString());
-    } catch (const DbError& e) {
-        m_prompter.information(e.message());
     } catch (const std::exception& e) {
-        m_prompter.information(QString::fromLocal8Bit(e.what()));
+        showError(m_prompter, e);
     }
 }
 
@@ -295,7 +248,7 @@ void TStaffDailyWorkList_frm::Save() {
         // numbers; a field without one leaves the line without a client.
         WorkSheetLine line;
         line.ddate = m_session.gDate;
-        line.staff = staffKey();
+        line.staff = cbostaff->key();
         line.sn = typedkey(txtsn->text());
         line.id = typedkey(txtid->text());
         line.remarks = txtservice->toPlainText();
@@ -305,7 +258,8 @@ void TStaffDailyWorkList_frm::Save() {
             staffworksheetinsert(Dialect::of(m_session), line);
             t.commit();
         } catch (const DbError& e) {
-            m_prompter.information(e.message());
+            showError(m_prompter, e, Outcome::NothingSaved,
+                      QStringLiteral("The work sheet line was not saved."));
             return;
         }
     }

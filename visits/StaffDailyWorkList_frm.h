@@ -1,10 +1,8 @@
 #pragma once
 
 #include <QDialog>
-#include <QHash>
 #include <functional>
 
-class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -13,6 +11,8 @@ namespace orv {
 
 class BsDateEdit;
 class DataGrid;
+class EnterChain;
+class KeyedList;
 class Prompter;
 class StyledQueryModel;
 class TUptoDate_Frm;
@@ -39,7 +39,7 @@ public:
     void refreshSheets();
     void Report();
 
-    QComboBox* cbostaff;
+    KeyedList* cbostaff;
     BsDateEdit* txtbs_date;
     QLineEdit* txtid;
     QLineEdit* txtsn;
@@ -54,25 +54,21 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildScreen();
     void fillStaff();
     void printInvoice();
     void clearEntry();
-    int staffKey() const;
     bool fillGrid(StyledQueryModel* model, const QString& statement, const QVariantMap& binds);
 
     Session& m_session;
     Prompter& m_prompter;
     TUptoDate_Frm& m_uptoDate;
-    // Employee keys in the list's order.
-    QList<int> staffid;
     StyledQueryModel* m_ownSheet;
     StyledQueryModel* m_allSheets;
     StyledQueryModel* m_invoices;
-    QHash<QObject*, std::function<void()>> m_enter;
+    EnterChain* m_enter;
 };
 
 } // namespace orv

@@ -5,6 +5,7 @@
 #include "Dialect.h"
 #include "ErrorReport.h"
 #include "Errors.h"
+#include "Fields.h"
 #include "LookupDialog.h"
 #include "Modal.h"
 #include "Prompter.h"
@@ -15,7 +16,6 @@
 #include "WorkSheetFunction.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -41,10 +41,8 @@ TStaffWorkSheetReport_frm::TStaffWorkSheetReport_frm(Session& session, Prompter&
     exit->setShortcut(Qt::Key_Escape);
     connect(exit, &QAction::triggered, this, [this] { reject(); });
 
-    cbostaff = new QComboBox(this);
-    cbostaff->setObjectName(QStringLiteral("cbostaff"));
+    cbostaff = new KeyedList(this, "cbostaff", QStringLiteral("Staff"));
     cbostaff->setMinimumContentsLength(24);
-    cbostaff->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     btndate = new QPushButton(QStringLiteral("&Date"), this);
     btndate->setObjectName(QStringLiteral("btndate"));
     btndate->setAutoDefault(false);
@@ -80,16 +78,13 @@ void TStaffWorkSheetReport_frm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     setWindowState(windowState() | Qt::WindowMaximized);
     cbostaff->clear();
-    staffid.clear();
-    cbostaff->addItem(QStringLiteral("All Staff"));
-    staffid << 0;
+    cbostaff->addEntry(QStringLiteral("All Staff"), 0);
     try {
         SqlQuery q;
         q.exec(visitqueries::staffList());
-        while (q.next()) {
-            cbostaff->addItem(q.value(QStringLiteral("empname")).toString());
-            staffid << q.value(QStringLiteral("id")).toInt();
-        }
+        while (q.next())
+            cbostaff->addEntry(q.value(QStringLiteral("empname")).toString(),
+                               q.value(QStringLiteral("id")).toInt());
     } catch (const DbError& e) {
         showError(m_prompter, e);
     }
@@ -98,8 +93,7 @@ void TStaffWorkSheetReport_frm::showEvent(QShowEvent* event) {
 
 void TStaffWorkSheetReport_frm::DateClick() {
     execModal(m_uptoDate);
-    const int at = cbostaff->currentIndex();
-    const int staff = at >= 0 && at < staffid.size() ? staffid[at] : 0;
+    const int staff = cbostaff->key();
     QVariantMap binds;
     const QString statement = worksheetqueries::select(Dialect::of(m_session), QString(), staff,
                                                        m_session.uptodate, binds);

@@ -2,12 +2,12 @@
 
 #include <QDialog>
 
-class QComboBox;
 class QPushButton;
 
 namespace orv {
 
 class DataGrid;
+class KeyedList;
 class Prompter;
 class StyledQueryModel;
 class TUptoDate_Frm;
@@ -24,7 +24,8 @@ public:
     // Asks for the day, then reads its lines.
     void DateClick();
 
-    QComboBox* cbostaff;
+    // Entry 0 is "All Staff" with key 0.
+    KeyedList* cbostaff;
     QPushButton* btndate;
     DataGrid* DBGrid1;
 
@@ -35,8 +36,6 @@ private:
     Session& m_session;
     Prompter& m_prompter;
     TUptoDate_Frm& m_uptoDate;
-    // Staff keys in the list's order; entry 0 is "All Staff" with key 0.
-    QList<int> staffid;
     StyledQueryModel* m_lines;
 };
 

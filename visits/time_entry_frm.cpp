@@ -2,11 +2,11 @@
 
 #include "ErrorReport.h"
 #include "Errors.h"
+#include "Fields.h"
 #include "Prompter.h"
 #include "VisitFunction.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -28,15 +28,14 @@ Ttime_entry_frm::Ttime_entry_frm(Prompter& prompter, QWidget* parent)
     exit->setShortcut(Qt::Key_Escape);
     connect(exit, &QAction::triggered, this, &QDialog::reject);
 
-    txttime = new QLineEdit(this);
-    txttime->setObjectName(QStringLiteral("txttime"));
+    txttime = textField(this, "txttime");
     txttime->setInputMask(QStringLiteral("99:99"));
     txttime->setFixedWidth(txttime->fontMetrics().horizontalAdvance(QStringLiteral("00:000")) + 16);
-    txttime->installEventFilter(this);
     btnsave = new QPushButton(QStringLiteral("&Save"), this);
     btnsave->setObjectName(QStringLiteral("btnsave"));
     btnsave->setAutoDefault(false);
     connect(btnsave, &QPushButton::clicked, this, &Ttime_entry_frm::SaveClick);
+    (new EnterChain(this))->link(txttime, [this] { SaveClick(); });
 
     auto* top = new QVBoxLayout(this);
     top->setMenuBar(bar);
@@ -62,21 +61,11 @@ void Ttime_entry_frm::SaveClick() {
     try {
         visitattendance(inv_no, txttime->text());
     } catch (const DbError& e) {
-        showError(m_prompter, e);
+        showError(m_prompter, e, Outcome::NothingSaved,
+                  QStringLiteral("The attendance was not saved."));
         return;
     }
     accept();
-}
-
-bool Ttime_entry_frm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txttime && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            SaveClick();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace orv

@@ -23,9 +23,6 @@ public:
     QLineEdit* txttime;
     QPushButton* btnsave;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     Prompter& m_prompter;
 };

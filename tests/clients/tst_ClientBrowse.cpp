@@ -2,15 +2,16 @@
 #include "ClientFixture.h"
 #include "ClientInfo_frm.h"
 #include "ClientSearch_frm.h"
+#include "Controls.h"
 #include "DataGrid.h"
 #include "TestMain.h"
 
+#include "invoice_qrp.h"
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include "invoice_qrp.h"
 
 #include <QPrintPreviewDialog>
 #include <QSqlQueryModel>
@@ -19,9 +20,20 @@
 using orv::DataGrid;
 using orv::TClientInfo_frm;
 using orv::TClientSearch_frm;
+using orv::test::child;
 using orv::test::ClientFixture;
+using orv::test::combo;
+using orv::test::edit;
 
 namespace {
+
+DataGrid* grid(QWidget& screen, const char* name) {
+    return child<DataGrid>(screen, name);
+}
+
+QLabel* label(QWidget& screen, const char* name) {
+    return child<QLabel>(screen, name);
+}
 
 // Two sites in group 2, one of them with two contract rows, invoices and visits.
 void addClients(ClientFixture& f) {
@@ -95,62 +107,70 @@ private slots:
             d.accept();
             return int(QDialog::Accepted);
         };
-        enter(screen, screen.txtid);
+        enter(screen, edit(screen, "txtid"));
         QCOMPARE(f.dialogs, QStringList{QStringLiteral("TClientSearch_frm")});
-        QCOMPARE(screen.txtid->text(), QStringLiteral("1"));
-        QCOMPARE(screen.txtsn->text(), QStringLiteral("11"));
-        QCOMPARE(screen.sn, 11);
-        QCOMPARE(screen.txtclientname->text(), QStringLiteral("Patan Pharmacy"));
-        QCOMPARE(screen.txtannualfee->text(), QStringLiteral("1200.50"));
-        QCOMPARE(screen.txtdate->text(), ClientFixture::kToday);
-        QCOMPARE(screen.txtregno->text(), QStringLiteral("301"));
-        QCOMPARE(screen.txtsupervisor->text(), QStringLiteral("Shyam"));
-        QCOMPARE(screen.txtdistrict->text(), QStringLiteral("Lalitpur"));
-        QCOMPARE(screen.txtmilage->text(), QStringLiteral("7.50"));
-        QCOMPARE(screen.txtrate->text(), QStringLiteral("900.00"));
-        QCOMPARE(screen.cbocategory->currentText(), QStringLiteral("C"));
-        QCOMPARE(screen.cbosector->currentText(), QStringLiteral("PVT"));
-        QCOMPARE(screen.cboClientType->currentText(), QStringLiteral("3 NoCharge"));
-        QCOMPARE(screen.txtgroupname->text(), QStringLiteral("Valley Chain"));
-        QCOMPARE(screen.focusWidget(), screen.txtsupervisor);
+        QCOMPARE(edit(screen, "txtid")->text(), QStringLiteral("1"));
+        QCOMPARE(edit(screen, "txtsn")->text(), QStringLiteral("11"));
+        QCOMPARE(screen.rowSerial(), 11);
+        QCOMPARE(edit(screen, "txtclientname")->text(), QStringLiteral("Patan Pharmacy"));
+        QCOMPARE(edit(screen, "txtannualfee")->text(), QStringLiteral("1200.50"));
+        QCOMPARE(edit(screen, "txtdate")->text(), ClientFixture::kToday);
+        QCOMPARE(edit(screen, "txtregno")->text(), QStringLiteral("301"));
+        QCOMPARE(edit(screen, "txtsupervisor")->text(), QStringLiteral("Shyam"));
+        QCOMPARE(edit(screen, "txtdistrict")->text(), QStringLiteral("Lalitpur"));
+        QCOMPARE(edit(screen, "txtmilage")->text(), QStringLiteral("7.50"));
+        QCOMPARE(edit(screen, "txtrate")->text(), QStringLiteral("900.00"));
+        QCOMPARE(combo(screen, "cbocategory")->currentText(), QStringLiteral("C"));
+        QCOMPARE(combo(screen, "cbosector")->currentText(), QStringLiteral("PVT"));
+        QCOMPARE(combo(screen, "cboClientType")->currentText(), QStringLiteral("3 NoCharge"));
+        QCOMPARE(edit(screen, "txtgroupname")->text(), QStringLiteral("Valley Chain"));
+        QCOMPARE(screen.focusWidget(), edit(screen, "txtsupervisor"));
         // 500 of the second invoice and 50 of the branch's are not the picked row's.
-        QCOMPARE(screen.lbl_due->text(), QStringLiteral("Due: 500.00"));
+        QCOMPARE(label(screen, "lbl_due")->text(), QStringLiteral("Due: 500.00"));
 
-        QCOMPARE(titles(screen.DBGrid3), (QStringList{"Firm Name", "Fee", "Start Dt", "Status"}));
-        QCOMPARE(column(screen.DBGrid3, "firmname"),
+        QCOMPARE(titles(grid(screen, "DBGrid3")),
+                 (QStringList{"Firm Name", "Fee", "Start Dt", "Status"}));
+        QCOMPARE(column(grid(screen, "DBGrid3"), "firmname"),
                  (QStringList{"Patan Pharmacy", "Patan Pharmacy Branch"}));
-        QCOMPARE(screen.DBGrid3->model()->index(0, 3).data().toString(),
+        QCOMPARE(grid(screen, "DBGrid3")->model()->index(0, 3).data().toString(),
                  QStringLiteral("1,200.50"));
-        QCOMPARE(column(screen.DBGrid2, "firmname"),
+        QCOMPARE(column(grid(screen, "DBGrid2"), "firmname"),
                  (QStringList{"Patan Pharmacy", "Patan Pharmacy Branch", "Thamel Medical"}));
-        QCOMPARE(screen.txtgroup_amount->text(), QStringLiteral("3,000.50"));
-        QCOMPARE(column(screen.DBGrid1, "inv_no"),
+        QCOMPARE(edit(screen, "txtgroup_amount")->text(), QStringLiteral("3,000.50"));
+        QCOMPARE(column(grid(screen, "DBGrid1"), "inv_no"),
                  (QStringList{"AAIN0000002", "AAIN0000003", "AAIN0000001"}));
-        QCOMPARE(column(screen.DBGrid1, "paid"), (QStringList{"200.00", "0.00", "900.00"}));
-        QCOMPARE(column(screen.DBGrid1, "due"), (QStringList{"500.00", "50.00", "0.00"}));
+        QCOMPARE(column(grid(screen, "DBGrid1"), "paid"),
+                 (QStringList{"200.00", "0.00", "900.00"}));
+        QCOMPARE(column(grid(screen, "DBGrid1"), "due"), (QStringList{"500.00", "50.00", "0.00"}));
         const QColor orange(255, 128, 0);
         for (int r = 0; r < 3; ++r)
-            QCOMPARE(screen.DBGrid1->model()->index(r, 0).data(Qt::BackgroundRole).value<QColor>(),
+            QCOMPARE(grid(screen, "DBGrid1")
+                         ->model()
+                         ->index(r, 0)
+                         .data(Qt::BackgroundRole)
+                         .value<QColor>(),
                      r < 2 ? orange : QColor());
-        QCOMPARE(column(screen.DBGrid5, "service"), QStringList{"Index repair"});
-        QCOMPARE(titles(screen.DBGrid5),
+        QCOMPARE(column(grid(screen, "DBGrid5"), "service"), QStringList{"Index repair"});
+        QCOMPARE(titles(grid(screen, "DBGrid5")),
                  (QStringList{"Date", "Client Name", "Service ", "Hrs.", "V Charge", "Staff "}));
 
         // A title click sorts and is remembered.
-        emit screen.DBGrid1->horizontalHeader()->sectionClicked(
-            screen.DBGrid1->sortModel()->columnOfField(QStringLiteral("inv_no")));
-        QCOMPARE(column(screen.DBGrid1, "inv_no"),
+        emit grid(screen, "DBGrid1")
+            ->horizontalHeader()
+            ->sectionClicked(
+                grid(screen, "DBGrid1")->sortModel()->columnOfField(QStringLiteral("inv_no")));
+        QCOMPARE(column(grid(screen, "DBGrid1"), "inv_no"),
                  (QStringList{"AAIN0000001", "AAIN0000002", "AAIN0000003"}));
-        QCOMPARE(screen.OrderField, QStringLiteral("inv_no"));
-        QCOMPARE(screen.OrderBy, QStringLiteral(" ASC "));
+        QCOMPARE(screen.invoiceSortField(), QStringLiteral("inv_no"));
+        QCOMPARE(screen.invoiceSortOrder(), QStringLiteral(" ASC "));
 
         // A double-click on a group row loads it; the due stays that of the last search.
-        screen.DBGrid2->setCurrentIndex(screen.DBGrid2->model()->index(2, 0));
-        emit screen.DBGrid2->doubleClicked(screen.DBGrid2->currentIndex());
-        QCOMPARE(screen.txtclientname->text(), QStringLiteral("Thamel Medical"));
-        QCOMPARE(screen.txtsupervisor->text(), QStringLiteral("Sita"));
-        QCOMPARE(screen.cboarea->currentText(), QStringLiteral("Valley"));
-        QCOMPARE(screen.lbl_due->text(), QStringLiteral("Due: 500.00"));
+        grid(screen, "DBGrid2")->setCurrentIndex(grid(screen, "DBGrid2")->model()->index(2, 0));
+        emit grid(screen, "DBGrid2")->doubleClicked(grid(screen, "DBGrid2")->currentIndex());
+        QCOMPARE(edit(screen, "txtclientname")->text(), QStringLiteral("Thamel Medical"));
+        QCOMPARE(edit(screen, "txtsupervisor")->text(), QStringLiteral("Sita"));
+        QCOMPARE(combo(screen, "cboarea")->currentText(), QStringLiteral("Valley"));
+        QCOMPARE(label(screen, "lbl_due")->text(), QStringLiteral("Due: 500.00"));
     }
 
     // A preset row loads without a dialog whatever its status, and entering the id field
@@ -161,12 +181,12 @@ private slots:
         TClientInfo_frm screen(f.session, f.prompter);
         screen.SN1 = 12;
         screen.show();
-        QCOMPARE(screen.txtclientname->text(), QStringLiteral("Patan Pharmacy Branch"));
-        QCOMPARE(screen.cboStatus->currentText(), QStringLiteral("Deactive"));
-        QCOMPARE(screen.lbl_due->text(), QStringLiteral("Due: 50.00"));
-        screen.txtclientname->setText(QStringLiteral("changed on screen"));
-        enter(screen, screen.txtid);
-        QCOMPARE(screen.txtclientname->text(), QStringLiteral("Patan Pharmacy Branch"));
+        QCOMPARE(edit(screen, "txtclientname")->text(), QStringLiteral("Patan Pharmacy Branch"));
+        QCOMPARE(combo(screen, "cboStatus")->currentText(), QStringLiteral("Deactive"));
+        QCOMPARE(label(screen, "lbl_due")->text(), QStringLiteral("Due: 50.00"));
+        edit(screen, "txtclientname")->setText(QStringLiteral("changed on screen"));
+        enter(screen, edit(screen, "txtid"));
+        QCOMPARE(edit(screen, "txtclientname")->text(), QStringLiteral("Patan Pharmacy Branch"));
         QVERIFY(f.dialogs.isEmpty());
     }
 
@@ -179,18 +199,20 @@ private slots:
         TClientInfo_frm screen(f.session, f.prompter);
         screen.SN1 = 14;
         screen.show();
-        QCOMPARE(screen.DBGrid2->model()->rowCount(), 0);
-        QCOMPARE(screen.txtgroup_amount->text(), QStringLiteral("0.00"));
-        QVERIFY(screen.txtgroup_amount->isHidden());
+        QCOMPARE(grid(screen, "DBGrid2")->model()->rowCount(), 0);
+        QCOMPARE(edit(screen, "txtgroup_amount")->text(), QStringLiteral("0.00"));
+        QVERIFY(edit(screen, "txtgroup_amount")->isHidden());
         QVERIFY(!screen.findChild<QAction*>(QStringLiteral("New"))->isEnabled());
         QVERIFY(!screen.findChild<QAction*>(QStringLiteral("Edit"))->isEnabled());
         QVERIFY(screen.findChild<QAction*>(QStringLiteral("AddFirm"))->isEnabled());
         TClientInfo_frm other(f.session, f.prompter);
         other.SN1 = 13;
         other.show();
-        QCOMPARE(other.DBGrid2->model()->rowCount(), 3);
-        QVERIFY(other.DBGrid2->isColumnHidden(
-            other.DBGrid2->sortModel()->columnOfField(QStringLiteral("annualfee"))));
+        QCOMPARE(grid(other, "DBGrid2")->model()->rowCount(), 3);
+        QVERIFY(grid(other, "DBGrid2")
+                    ->isColumnHidden(grid(other, "DBGrid2")
+                                         ->sortModel()
+                                         ->columnOfField(QStringLiteral("annualfee"))));
     }
 
     // The lists: areas by name from their procedure, active staff, and the cascade of a
@@ -205,17 +227,17 @@ private slots:
                 out << c->itemText(i);
             return out;
         };
-        QCOMPARE(items(screen.cboarea), (QStringList{"Out of Valley", "Valley"}));
-        QCOMPARE(items(screen.cbostaff), (QStringList{"Gita Sharma", "Hari Prasad"}));
-        QCOMPARE(items(screen.cboProgram_type), (QStringList{"PHARMACY", "HOSPITAL"}));
-        QCOMPARE(items(screen.cboVersion), (QStringList{"4.2", "5.0"}));
+        QCOMPARE(items(combo(screen, "cboarea")), (QStringList{"Out of Valley", "Valley"}));
+        QCOMPARE(items(combo(screen, "cbostaff")), (QStringList{"Gita Sharma", "Hari Prasad"}));
+        QCOMPARE(items(combo(screen, "cboProgram_type")), (QStringList{"PHARMACY", "HOSPITAL"}));
+        QCOMPARE(items(combo(screen, "cboVersion")), (QStringList{"4.2", "5.0"}));
         screen.findChild<QAction*>(QStringLiteral("New"))->trigger();
-        screen.cboplatform->setCurrentIndex(1);
-        emit screen.cboplatform->activated(1);
-        QCOMPARE(items(screen.cboProgram_type), QStringList{"DOS PHARMACY"});
-        QCOMPARE(screen.cboProgram_type->currentText(), QStringLiteral("DOS PHARMACY"));
-        QCOMPARE(screen.cboVersion->currentText(), QStringLiteral("D1"));
-        QCOMPARE(screen.cboCompile->currentText(), QStringLiteral("CLIPPER"));
+        combo(screen, "cboplatform")->setCurrentIndex(1);
+        emit combo(screen, "cboplatform")->activated(1);
+        QCOMPARE(items(combo(screen, "cboProgram_type")), QStringList{"DOS PHARMACY"});
+        QCOMPARE(combo(screen, "cboProgram_type")->currentText(), QStringLiteral("DOS PHARMACY"));
+        QCOMPARE(combo(screen, "cboVersion")->currentText(), QStringLiteral("D1"));
+        QCOMPARE(combo(screen, "cboCompile")->currentText(), QStringLiteral("CLIPPER"));
     }
 
     // Typing a name lists the clients already holding it, in any case; a double-click tells
@@ -226,10 +248,10 @@ private slots:
         TClientInfo_frm screen(f.session, f.prompter);
         screen.show();
         screen.findChild<QAction*>(QStringLiteral("New"))->trigger();
-        QTest::keyClicks(screen.txtclientname, QStringLiteral("pharmacy b"));
-        QCOMPARE(column(screen.DBGrid4, "firmname"), QStringList{"Patan Pharmacy Branch"});
-        screen.DBGrid4->setCurrentIndex(screen.DBGrid4->model()->index(0, 0));
-        emit screen.DBGrid4->doubleClicked(screen.DBGrid4->currentIndex());
+        QTest::keyClicks(edit(screen, "txtclientname"), QStringLiteral("pharmacy b"));
+        QCOMPARE(column(grid(screen, "DBGrid4"), "firmname"), QStringList{"Patan Pharmacy Branch"});
+        grid(screen, "DBGrid4")->setCurrentIndex(grid(screen, "DBGrid4")->model()->index(0, 0));
+        emit grid(screen, "DBGrid4")->doubleClicked(grid(screen, "DBGrid4")->currentIndex());
         QCOMPARE(f.prompter.last(),
                  QStringLiteral("Client Name: Patan Pharmacy Branch\rAddress    : Patan\r"
                                 "PAN        : 302\rTelphone   : 01-5\rMobile     : 9841000001\r"
@@ -251,8 +273,8 @@ private slots:
             title = d.windowTitle();
             return 0;
         };
-        screen.DBGrid1->setCurrentIndex(screen.DBGrid1->model()->index(0, 0));
-        emit screen.DBGrid1->doubleClicked(screen.DBGrid1->currentIndex());
+        grid(screen, "DBGrid1")->setCurrentIndex(grid(screen, "DBGrid1")->model()->index(0, 0));
+        emit grid(screen, "DBGrid1")->doubleClicked(grid(screen, "DBGrid1")->currentIndex());
         QCOMPARE(f.dialogs, QStringList{QStringLiteral("QPrintPreviewDialog")});
         QCOMPARE(title, QStringLiteral("Invoice"));
     }
@@ -269,7 +291,7 @@ private slots:
             header = d.findChild<QLineEdit*>(QStringLiteral("txtfirmname"))->text();
             return 0;
         };
-        emit screen.lblverify->linkActivated(QStringLiteral("verify"));
+        emit label(screen, "lblverify")->linkActivated(QStringLiteral("verify"));
         QCOMPARE(header, QStringLiteral("Patan Pharmacy     |      Patan   |  01-5 | PAN:301"));
     }
 };

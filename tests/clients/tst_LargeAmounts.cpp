@@ -6,6 +6,7 @@
 #include "ClientFixture.h"
 #include "ClientInfo_frm.h"
 #include "ClientQueries.h"
+#include "Controls.h"
 #include "Dialect.h"
 #include "TestMain.h"
 
@@ -68,7 +69,8 @@ private slots:
         screen.SN1 = 9;
         screen.show();
         QVERIFY2(f.prompter.texts().isEmpty(), qPrintable(f.prompter.texts().join(u'\n')));
-        QCOMPARE(screen.lbl_due->text(), QStringLiteral("Due: 19,999,999,999.98"));
+        QCOMPARE(orv::test::child<QLabel>(screen, "lbl_due")->text(),
+                 QStringLiteral("Due: 19,999,999,999.98"));
         QCOMPARE(orv::invoiceclientdue(orv::Dialect(), 9).toString(2), kTwice);
     }
 

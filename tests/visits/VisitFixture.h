@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls.h"
 #include "DataModule.h"
 #include "DateRangeFrm.h"
 #include "Db.h"
@@ -88,16 +89,5 @@ struct VisitFixture {
     void exec(const QString& sql) { execScript(db->db(), sql); }
     QVariant value(const QString& sql) { return scalar(sql); }
 };
-
-template <class T> T* child(QWidget& w, const char* name) {
-    T* c = w.findChild<T*>(QLatin1String(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
-
-inline void trigger(QWidget& w, const char* action) {
-    child<QAction>(w, action)->trigger();
-}
 
 } // namespace orv::test

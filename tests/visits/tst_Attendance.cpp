@@ -1,6 +1,7 @@
 #include "BsDateEdit.h"
 #include "Calendar.h"
 #include "EmployeeAtt_frm.h"
+#include "Fields.h"
 #include "TestMain.h"
 #include "VisitFixture.h"
 #include "time_entry_frm.h"
@@ -156,21 +157,20 @@ private slots:
         QCOMPARE(f.lines(), 0);
     }
 
-    // A failed write is rolled back and its reason shown; the entry stays on the screen.
+    // A failed write is rolled back and told in the user's words; the entry stays on the
+    // screen.
     void saveErrorIsShown() {
         AttendanceFixture f;
-        f.exec(QStringLiteral(R"(
-            create function refuse_line() returns trigger language plpgsql as $$
-            begin raise exception 'attendance log is read-only'; end $$;
-            create trigger refuse_line before insert on tbl_attendancelog
-                for each row execute function refuse_line();
-        )"));
+        f.exec(QStringLiteral("alter table tbl_attendancelog add constraint read_only "
+                              "check (false) not valid"));
         TEmployeeAtt_frm screen(f.session, f.prompter);
         screen.show();
         f.save(screen, QStringLiteral("GITA"), serverToday(), QStringLiteral("09:00"),
                QStringLiteral("in"));
-        QVERIFY2(f.prompter.last().contains(QStringLiteral("attendance log is read-only")),
-                 qPrintable(f.prompter.last()));
+        QCOMPARE(f.prompter.last(), QStringLiteral("The attendance line was not saved.\r"
+                                                   "The database refused a value outside its "
+                                                   "allowed range.\r"
+                                                   "Nothing was saved."));
         QCOMPARE(f.lines(), 0);
         QVERIFY(screen.isVisible());
         QCOMPARE(screen.txtremarks->text(), QStringLiteral("in"));

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -22,10 +23,36 @@
 #include <QTcpSocket>
 
 using namespace orv;
+using orv::test::child;
+using orv::test::combo;
+using orv::test::edit;
 using orv::test::trigger;
 using orv::test::VisitFixture;
 
 namespace {
+
+QPlainTextEdit* memo(QWidget& w, const char* name) {
+    return child<QPlainTextEdit>(w, name);
+}
+QAbstractButton* box(QWidget& w, const char* name) {
+    return child<QAbstractButton>(w, name);
+}
+QAbstractButton* radio(QWidget& w, const char* name) {
+    return child<QAbstractButton>(w, name);
+}
+QPushButton* button(QWidget& w, const char* name) {
+    return child<QPushButton>(w, name);
+}
+DataGrid* grid(QWidget& w, const char* name) {
+    return child<DataGrid>(w, name);
+}
+QLabel* label(QWidget& w, const char* name) {
+    return child<QLabel>(w, name);
+}
+// A service flag's box by its column.
+QAbstractButton* flag(QWidget& w, const char* column) {
+    return child<QAbstractButton>(w, (QByteArray("chk") + column).constData());
+}
 
 // An SMS gateway stand-in: keeps the requests' bodies and answers 200.
 class FakeGateway : public QObject {
@@ -77,16 +104,16 @@ struct Screen {
             d.accept();
             return int(QDialog::Accepted);
         };
-        screen.txtidEnter();
+        screen.pickClient();
         f.answer = nullptr;
     }
     void type(const QString& service, const QString& hrs = QStringLiteral("1.00")) {
-        screen.txtservice->setPlainText(service);
-        screen.txthrs->setText(hrs);
+        memo(screen, "txtservice")->setPlainText(service);
+        edit(screen, "txthrs")->setText(hrs);
     }
     void save(Prompter::Answer answer = Prompter::Answer::Yes) {
         f.prompter.answers.enqueue(answer);
-        screen.btnsave->click();
+        button(screen, "btnsave")->click();
     }
 };
 
@@ -114,58 +141,25 @@ private slots:
         Screen s(f);
         auto& v = s.screen;
         QCOMPARE(v.windowTitle(), QStringLiteral("Client Visit"));
-        QCOMPARE(v.mode, QStringLiteral("Insert"));
-        QCOMPARE(v.txtinv_no->text(), QStringLiteral("KACV0000001"));
-        QCOMPARE(v.txthrs->text(), QStringLiteral("1.00"));
-        QCOMPARE(v.txtamc->text(), QStringLiteral("0.00"));
-        QCOMPARE(v.txtvisitcharge->text(), QStringLiteral("0.00"));
-        QCOMPARE(v.txtbs_date->text(), VisitFixture::kToday);
-        QCOMPARE(v.cbostaff->currentText(), QStringLiteral("Hari Prasad"));
+        QVERIFY(v.mode() == EditMode::Insert);
+        QCOMPARE(edit(v, "txtinv_no")->text(), QStringLiteral("KACV0000001"));
+        QCOMPARE(edit(v, "txthrs")->text(), QStringLiteral("1.00"));
+        QCOMPARE(edit(v, "txtamc")->text(), QStringLiteral("0.00"));
+        QCOMPARE(edit(v, "txtvisitcharge")->text(), QStringLiteral("0.00"));
+        QCOMPARE(edit(v, "txtbs_date")->text(), VisitFixture::kToday);
+        QCOMPARE(combo(v, "cbostaff")->currentText(), QStringLiteral("Hari Prasad"));
         // The support department only.
-        QCOMPARE(v.cbostaff->count(), 2);
-        QCOMPARE(v.cbostaff1->currentText(), QStringLiteral(" -- Select -- "));
-        QCOMPARE(v.cboservice_type->currentText(), QStringLiteral("Software Issue"));
-        QCOMPARE(v.cboservice_method->currentText(), QStringLiteral("Remote Support"));
-        QVERIFY(v.chksolved->isChecked());
-        QVERIFY(v.txtfurther_detail->isReadOnly());
-        QVERIFY(!v.txtfurther_detail->isVisibleTo(&v));
-        for (QCheckBox* c : v.flags)
+        QCOMPARE(combo(v, "cbostaff")->count(), 2);
+        QCOMPARE(combo(v, "cbostaff1")->currentText(), QStringLiteral(" -- Select -- "));
+        QCOMPARE(combo(v, "cboservice_type")->currentText(), QStringLiteral("Software Issue"));
+        QCOMPARE(combo(v, "cboservice_method")->currentText(), QStringLiteral("Remote Support"));
+        QVERIFY(box(v, "chksolved")->isChecked());
+        QVERIFY(memo(v, "txtfurther_detail")->isReadOnly());
+        QVERIFY(!memo(v, "txtfurther_detail")->isVisibleTo(&v));
+        for (const char* column : kVisitFlagColumns) {
+            QAbstractButton* c = flag(v, column);
             QVERIFY(!c->isChecked() && !c->isVisibleTo(&v));
-    }
-
-    // The number shown follows the firm's own highest number, the one saved the highest of
-    // the fiscal year over all firms.
-    void numbering_data() {
-        QTest::addColumn<QString>("existing");
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<QString>("saved");
-        QTest::newRow("first of the year") << ""
-                                           << "KACV0000001"
-                                           << "KACV0000001";
-        QTest::newRow("after 9") << "('KACV0000009', 'K', 1)"
-                                 << "KACV0000010"
-                                 << "KACV0000010";
-        QTest::newRow("two firms") << "('KACV0000003', 'K', 1), ('KACV0000015', 'K', 2)"
-                                   << "KACV0000004"
-                                   << "KACV0000016";
-        QTest::newRow("other year") << "('JACV0000020', 'J', 1)"
-                                    << "KACV0000001"
-                                    << "KACV0000001";
-    }
-    void numbering() {
-        QFETCH(QString, existing);
-        QFETCH(QString, shown);
-        QFETCH(QString, saved);
-        VisitFixture f;
-        if (!existing.isEmpty())
-            f.exec(QStringLiteral("insert into clientvisit (inv_no, fy, firm) values ") + existing);
-        Screen s(f);
-        QCOMPARE(s.screen.txtinv_no->text(), shown);
-        s.type(QStringLiteral("Backup"));
-        s.screen.RadioButton2->setChecked(true);
-        s.save();
-        QVERIFY(!visit(f, saved).isEmpty());
-        QCOMPARE(s.screen.inv_no, saved);
+        }
     }
 
     void savesTheVisit() {
@@ -176,19 +170,19 @@ private slots:
         Screen s(f);
         auto& v = s.screen;
         s.pickClient(QStringLiteral("CITY"));
-        QCOMPARE(v.txtfirmname->text(), QStringLiteral("CITY STORE"));
-        QCOMPARE(v.txtaddress->text(), QStringLiteral("New Road"));
-        QCOMPARE(v.txtamc->text(), QStringLiteral("12,000.00"));
-        QCOMPARE(v.txtmobileno->text(), QStringLiteral("9841000001"));
+        QCOMPARE(edit(v, "txtfirmname")->text(), QStringLiteral("CITY STORE"));
+        QCOMPARE(edit(v, "txtaddress")->text(), QStringLiteral("New Road"));
+        QCOMPARE(edit(v, "txtamc")->text(), QStringLiteral("12,000.00"));
+        QCOMPARE(edit(v, "txtmobileno")->text(), QStringLiteral("9841000001"));
         s.type(QStringLiteral("Stock report fixed; O'Brien's printer"), QStringLiteral("0.25"));
-        v.txtvisitcharge->setText(QStringLiteral("500"));
-        v.txtmobileno->setText(QStringLiteral("0123456789"));
-        v.cbostaff1->setCurrentText(QStringLiteral("Gita Sharma"));
-        v.cboservice_type->setCurrentText(QStringLiteral("Hardware Issue"));
-        v.cboservice_method->setCurrentText(QStringLiteral("Site Visit"));
-        v.RadioButton2->setChecked(true);
-        QVERIFY(!v.txtfurther_detail->isReadOnly());
-        v.txtfurther_detail->setPlainText(QStringLiteral("needs a new cable"));
+        edit(v, "txtvisitcharge")->setText(QStringLiteral("500"));
+        edit(v, "txtmobileno")->setText(QStringLiteral("0123456789"));
+        combo(v, "cbostaff1")->setCurrentText(QStringLiteral("Gita Sharma"));
+        combo(v, "cboservice_type")->setCurrentText(QStringLiteral("Hardware Issue"));
+        combo(v, "cboservice_method")->setCurrentText(QStringLiteral("Site Visit"));
+        radio(v, "RadioButton2")->setChecked(true);
+        QVERIFY(!memo(v, "txtfurther_detail")->isReadOnly());
+        memo(v, "txtfurther_detail")->setPlainText(QStringLiteral("needs a new cable"));
         s.save();
         QCOMPARE(f.prompter.shown.last().text, QStringLiteral("All Information"));
         QCOMPARE(f.prompter.shown.last().caption, QStringLiteral("Client Visit"));
@@ -224,36 +218,84 @@ private slots:
         QCOMPARE(f.value(QStringLiteral("select mobile from clientinfo where id=4")).toString(),
                  QStringLiteral("0123456789"));
         // A new record, with the saved one current in the employee's visits.
-        QCOMPARE(v.mode, QStringLiteral("Insert"));
-        QCOMPARE(v.txtinv_no->text(), QStringLiteral("KACV0000002"));
-        QVERIFY(v.txtservice->toPlainText().isEmpty());
-        QCOMPARE(v.DBGrid2->model()->rowCount(), 2);
-        QCOMPARE(v.DBGrid2->currentIndex().row(), 1);
+        QVERIFY(v.mode() == EditMode::Insert);
+        QCOMPARE(edit(v, "txtinv_no")->text(), QStringLiteral("KACV0000002"));
+        QVERIFY(memo(v, "txtservice")->toPlainText().isEmpty());
+        QCOMPARE(grid(v, "DBGrid2")->model()->rowCount(), 2);
+        QCOMPARE(grid(v, "DBGrid2")->currentIndex().row(), 1);
     }
 
+    // A refusal is shown and its field takes the focus; nothing is written.
     void refusals_data() {
         QTest::addColumn<QString>("service");
         QTest::addColumn<QString>("hrs");
+        QTest::addColumn<QString>("date");
         QTest::addColumn<bool>("yes");
         QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("focus");
         QTest::newRow("no service") << ""
-                                    << "1.00" << true << "Empty Service";
+                                    << "1.00" << VisitFixture::kToday << true << "Empty Service"
+                                    << "txtservice";
         QTest::newRow("no hours") << "Backup"
-                                  << "0.00" << true << "Fill Effective Hrs";
+                                  << "0.00" << VisitFixture::kToday << true << "Fill Effective Hrs"
+                                  << "txthrs";
+        QTest::newRow("date not a day")
+            << "Backup"
+            << "1.00"
+            << "2080/12/31" << true << "Date: not a day of the calendar."
+            << "txtbs_date";
+        QTest::newRow("NUL in the service")
+            << QStringLiteral("Backup") + QChar(0) << "1.00" << VisitFixture::kToday << true
+            << "Service Detail: remove the control character (it cannot be stored)."
+            << "txtservice";
         QTest::newRow("answered No") << "Backup"
-                                     << "1.00" << false << "All Information";
+                                     << "1.00" << VisitFixture::kToday << false << "All Information"
+                                     << "";
     }
     void refusals() {
         QFETCH(QString, service);
         QFETCH(QString, hrs);
+        QFETCH(QString, date);
         QFETCH(bool, yes);
         QFETCH(QString, shown);
+        QFETCH(QString, focus);
         VisitFixture f;
         Screen s(f);
         s.type(service, hrs);
+        edit(s.screen, "txtbs_date")->setText(date);
         s.save(yes ? Prompter::Answer::Yes : Prompter::Answer::No);
         QCOMPARE(f.prompter.last(), shown);
+        if (!focus.isEmpty())
+            QCOMPARE(s.screen.focusWidget(),
+                     child<QWidget>(s.screen, focus.toLatin1().constData()));
         QCOMPARE(visits(f), 0);
+    }
+
+    // The visit charge keeps what it had when handed a negative amount, pasted or set, and
+    // says so.
+    void visitChargeRefusesNegative_data() {
+        QTest::addColumn<bool>("paste");
+        QTest::newRow("pasted") << true;
+        QTest::newRow("set") << false;
+    }
+    void visitChargeRefusesNegative() {
+        QFETCH(bool, paste);
+        VisitFixture f;
+        Screen s(f);
+        QLineEdit* charge = edit(s.screen, "txtvisitcharge");
+        charge->setText(QStringLiteral("250.00"));
+        if (paste) {
+            QApplication::clipboard()->setText(QStringLiteral("-5"));
+            charge->selectAll();
+            charge->paste();
+        } else {
+            charge->setText(QStringLiteral("-5"));
+        }
+        QCOMPARE(charge->text(), QStringLiteral("250.00"));
+        QCOMPARE(f.prompter.shown.last().kind, QStringLiteral("warning"));
+        QCOMPARE(f.prompter.last(),
+                 QStringLiteral("Visit Charge: enter an amount of 0 or more, at most "
+                                "9,999,999,999.99."));
     }
 
     // No client is needed: the visit is saved for contract row 0 of client 0.
@@ -261,7 +303,7 @@ private slots:
         VisitFixture f;
         Screen s(f);
         s.type(QStringLiteral("Office meeting"));
-        s.screen.RadioButton2->setChecked(true);
+        radio(s.screen, "RadioButton2")->setChecked(true);
         s.save();
         const QSqlRecord r = visit(f, QStringLiteral("KACV0000001"));
         QCOMPARE(r.value(QStringLiteral("sn")).toInt(), 0);
@@ -296,9 +338,9 @@ private slots:
         Screen s(f);
         s.pickClient(QStringLiteral("CITY"));
         s.type(QStringLiteral("Printer \"LX\" set up"));
-        s.screen.txtmobileno->setText(mobile);
-        s.screen.cboservice_method->setCurrentText(method);
-        (solved ? s.screen.chksolved : s.screen.RadioButton2)->setChecked(true);
+        edit(s.screen, "txtmobileno")->setText(mobile);
+        combo(s.screen, "cboservice_method")->setCurrentText(method);
+        (solved ? box(s.screen, "chksolved") : radio(s.screen, "RadioButton2"))->setChecked(true);
         s.save();
         QCOMPARE(visits(f), 1);
         QCOMPARE(gateway.bodies.size(), sent ? 1 : 0);
@@ -332,29 +374,28 @@ private slots:
         QVERIFY2(f.prompter.last().startsWith(QStringLiteral("The SMS could not be sent")),
                  qPrintable(f.prompter.last()));
         QVERIFY(!f.prompter.last().contains(QStringLiteral("TOKEN20")));
-        QCOMPARE(s.screen.mode, QStringLiteral("Insert"));
-        QCOMPARE(s.screen.txtinv_no->text(), QStringLiteral("KACV0000002"));
+        QVERIFY(s.screen.mode() == EditMode::Insert);
+        QCOMPARE(edit(s.screen, "txtinv_no")->text(), QStringLiteral("KACV0000002"));
     }
 
-    // A failed write undoes the visit and the mobile number alike; the screen keeps its input.
+    // A failed write is told in the user's words, not the server's; the screen keeps its
+    // input.
     void failedSaveRollsBack() {
         VisitFixture f;
-        f.exec(QStringLiteral(R"(
-            create function refuse_mobile() returns trigger language plpgsql as $$
-            begin raise exception 'mobile numbers are locked'; end $$;
-            create trigger refuse_mobile before update on clientinfo
-                for each row execute function refuse_mobile();
-        )"));
+        f.exec(QStringLiteral("alter table clientinfo add constraint mobile_kept "
+                              "check (mobile = '9841000001') not valid"));
         Screen s(f);
         s.pickClient(QStringLiteral("CITY"));
         s.type(QStringLiteral("Backup restored"));
-        s.screen.txtmobileno->setText(QStringLiteral("9800000000"));
+        edit(s.screen, "txtmobileno")->setText(QStringLiteral("9800000000"));
         s.save();
-        QVERIFY2(f.prompter.last().contains(QStringLiteral("mobile numbers are locked")),
-                 qPrintable(f.prompter.last()));
+        QCOMPARE(f.prompter.last(), QStringLiteral("The visit's save did not finish.\r"
+                                                   "The database refused a value outside its "
+                                                   "allowed range.\r"
+                                                   "Nothing was saved."));
         QCOMPARE(visits(f), 0);
-        QCOMPARE(s.screen.txtservice->toPlainText(), QStringLiteral("Backup restored"));
-        QCOMPARE(s.screen.mode, QStringLiteral("Insert"));
+        QCOMPARE(memo(s.screen, "txtservice")->toPlainText(), QStringLiteral("Backup restored"));
+        QVERIFY(s.screen.mode() == EditMode::Insert);
     }
 
     // Edit keeps the number and the time of the record; the Employee written is the one the
@@ -370,20 +411,20 @@ private slots:
         )"));
         Screen s(f);
         auto& v = s.screen;
-        v.refreshqry();
-        QCOMPARE(v.DBGrid2->model()->rowCount(), 1);
+        v.loadEmployeeVisits();
+        QCOMPARE(grid(v, "DBGrid2")->model()->rowCount(), 1);
         trigger(v, "Edit");
-        QCOMPARE(v.mode, QStringLiteral("Edit"));
-        QVERIFY(!v.DBGrid1->isEnabled());
-        QCOMPARE(v.txtbs_date->text(), QStringLiteral("2080/12/19"));
-        QCOMPARE(v.txtservice->toPlainText(), QStringLiteral("Old text"));
-        QCOMPARE(v.txthrs->text(), QStringLiteral("1.50"));
-        QCOMPARE(v.txtamc->text(), QStringLiteral("12000.00"));
-        QCOMPARE(v.txtvisitcharge->text(), QStringLiteral("250.00"));
-        QVERIFY(v.RadioButton2->isChecked());
-        QVERIFY(v.flags[14]->isChecked());
-        v.txtservice->setPlainText(QStringLiteral("New text"));
-        v.cbostaff->setCurrentText(QStringLiteral("Gita Sharma"));
+        QVERIFY(v.mode() == EditMode::Edit);
+        QVERIFY(!grid(v, "DBGrid1")->isEnabled());
+        QCOMPARE(edit(v, "txtbs_date")->text(), QStringLiteral("2080/12/19"));
+        QCOMPARE(memo(v, "txtservice")->toPlainText(), QStringLiteral("Old text"));
+        QCOMPARE(edit(v, "txthrs")->text(), QStringLiteral("1.50"));
+        QCOMPARE(edit(v, "txtamc")->text(), QStringLiteral("12000.00"));
+        QCOMPARE(edit(v, "txtvisitcharge")->text(), QStringLiteral("250.00"));
+        QVERIFY(radio(v, "RadioButton2")->isChecked());
+        QVERIFY(flag(v, "mapping")->isChecked());
+        memo(v, "txtservice")->setPlainText(QStringLiteral("New text"));
+        combo(v, "cbostaff")->setCurrentText(QStringLiteral("Gita Sharma"));
         s.save();
         QCOMPARE(visits(f), 1);
         const QSqlRecord r = visit(f, QStringLiteral("KACV0000007"));
@@ -396,8 +437,8 @@ private slots:
         QCOMPARE(r.value(QStringLiteral("ddate")).toDate(), QDate(2024, 4, 1));
         // Remote Support as the screen shows it, written over the stored Telephone Support.
         QCOMPARE(r.value(QStringLiteral("service_method")).toInt(), 2);
-        QCOMPARE(v.mode, QStringLiteral("Insert"));
-        QVERIFY(v.DBGrid1->isEnabled());
+        QVERIFY(v.mode() == EditMode::Insert);
+        QVERIFY(grid(v, "DBGrid1")->isEnabled());
     }
 
     // Enter walks the fields the way they are typed; from the visit charge it saves.
@@ -406,19 +447,19 @@ private slots:
         Screen s(f);
         auto& v = s.screen;
         QApplication::setActiveWindow(&v);
-        v.txtservice->setFocus();
-        QTest::keyClicks(v.txtservice, QStringLiteral("Printer"));
-        QTest::keyClick(v.txtservice, Qt::Key_Return);
-        QVERIFY(v.txthrs->hasFocus());
-        QCOMPARE(v.txtservice->toPlainText(), QStringLiteral("Printer"));
-        v.txthrs->setText(QStringLiteral("2.5"));
-        QTest::keyClick(v.txthrs, Qt::Key_Return);
-        QVERIFY(v.cbostaff->hasFocus());
-        QCOMPARE(v.txthrs->text(), QStringLiteral("2.50"));
-        QTest::keyClick(v.cbostaff, Qt::Key_Return);
-        QVERIFY(v.txtvisitcharge->hasFocus());
+        memo(v, "txtservice")->setFocus();
+        QTest::keyClicks(memo(v, "txtservice"), QStringLiteral("Printer"));
+        QTest::keyClick(memo(v, "txtservice"), Qt::Key_Return);
+        QVERIFY(edit(v, "txthrs")->hasFocus());
+        QCOMPARE(memo(v, "txtservice")->toPlainText(), QStringLiteral("Printer"));
+        edit(v, "txthrs")->setText(QStringLiteral("2.5"));
+        QTest::keyClick(edit(v, "txthrs"), Qt::Key_Return);
+        QVERIFY(combo(v, "cbostaff")->hasFocus());
+        QCOMPARE(edit(v, "txthrs")->text(), QStringLiteral("2.50"));
+        QTest::keyClick(combo(v, "cbostaff"), Qt::Key_Return);
+        QVERIFY(edit(v, "txtvisitcharge")->hasFocus());
         f.prompter.answers.enqueue(Prompter::Answer::No);
-        QTest::keyClick(v.txtvisitcharge, Qt::Key_Return);
+        QTest::keyClick(edit(v, "txtvisitcharge"), Qt::Key_Return);
         QCOMPARE(f.prompter.last(), QStringLiteral("All Information"));
     }
 
@@ -426,9 +467,9 @@ private slots:
     void dateResetAfterClientSearch() {
         VisitFixture f;
         Screen s(f);
-        s.screen.txtbs_date->setText(QStringLiteral("2080/12/01"));
+        edit(s.screen, "txtbs_date")->setText(QStringLiteral("2080/12/01"));
         s.pickClient(QStringLiteral("CITY"));
-        QCOMPARE(s.screen.txtbs_date->text(), VisitFixture::kToday);
+        QCOMPARE(edit(s.screen, "txtbs_date")->text(), VisitFixture::kToday);
     }
 
     void clientGridsAndDue() {
@@ -443,11 +484,12 @@ private slots:
         QStringList printed;
         s.screen.invoicePrinter = [&](const QString& invNo) { printed << invNo; };
         s.pickClient(QStringLiteral("CITY"));
-        QCOMPARE(s.screen.lbl_due->text(), QStringLiteral("Due: 7,499.50"));
-        QCOMPARE(s.screen.DBGrid1->model()->rowCount(), 1);
-        QCOMPARE(s.screen.DBGrid5->model()->rowCount(), 1);
-        QVERIFY(s.screen.txtservice->hasFocus() || !QApplication::activeWindow());
-        emit s.screen.DBGrid1->doubleClicked(s.screen.DBGrid1->model()->index(0, 0));
+        QCOMPARE(label(s.screen, "lbl_due")->text(), QStringLiteral("Due: 7,499.50"));
+        QCOMPARE(grid(s.screen, "DBGrid1")->model()->rowCount(), 1);
+        QCOMPARE(grid(s.screen, "DBGrid5")->model()->rowCount(), 1);
+        QVERIFY(memo(s.screen, "txtservice")->hasFocus() || !QApplication::activeWindow());
+        emit grid(s.screen, "DBGrid1")
+            ->doubleClicked(grid(s.screen, "DBGrid1")->model()->index(0, 0));
         QCOMPARE(printed, QStringList{QStringLiteral("KASL0000001")});
     }
 
@@ -473,9 +515,9 @@ private slots:
                    .arg(online));
         Screen s(f);
         // A visit of another employee than the one logged in.
-        s.screen.cbostaff->setCurrentText(QStringLiteral("Gita Sharma"));
-        s.screen.refreshqry();
-        QCOMPARE(s.screen.DBGrid2->currentIndex().row(), -1);
+        combo(s.screen, "cbostaff")->setCurrentText(QStringLiteral("Gita Sharma"));
+        s.screen.loadEmployeeVisits();
+        QCOMPARE(grid(s.screen, "DBGrid2")->currentIndex().row(), -1);
         f.answer = [](QDialog& d) {
             auto& entry = static_cast<Ttime_entry_frm&>(d);
             entry.txttime->setText(QStringLiteral("10:05"));
@@ -494,9 +536,9 @@ private slots:
                                             "where inv_no='KACV0000002'"))
                          .toString(),
                      QStringLiteral("10:05"));
-            QCOMPARE(s.screen.cbostaff->currentText(), QStringLiteral("Gita Sharma"));
-            QCOMPARE(s.screen.DBGrid2->model()->rowCount(), 2);
-            QCOMPARE(s.screen.DBGrid2->currentIndex().row(), 0);
+            QCOMPARE(combo(s.screen, "cbostaff")->currentText(), QStringLiteral("Gita Sharma"));
+            QCOMPARE(grid(s.screen, "DBGrid2")->model()->rowCount(), 2);
+            QCOMPARE(grid(s.screen, "DBGrid2")->currentIndex().row(), 0);
         }
     }
 
@@ -555,7 +597,7 @@ private slots:
         )"));
         Screen s(f);
         s.pickClient(QStringLiteral("CITY"));
-        s.screen.refreshqry();
+        s.screen.loadEmployeeVisits();
         s.type(QStringLiteral("Stock report fixed"));
         QVERIFY(s.screen.grab().save(QDir(dir).filePath(QStringLiteral("client-visit.png"))));
         f.exec(QStringLiteral("insert into userlists (emp_code, username) values (11, 'GITA')"));

@@ -1,5 +1,6 @@
 #include "BsDateEdit.h"
 #include "DataGrid.h"
+#include "Fields.h"
 #include "StaffDailyWorkList_frm.h"
 #include "StaffWorkSheetReport_frm.h"
 #include "TestMain.h"
@@ -211,7 +212,10 @@ private slots:
         f.prompter.answers.enqueue(Prompter::Answer::Yes);
         screen.btnsave->click();
         QCOMPARE(f.prompter.shown.last().kind, QStringLiteral("information"));
-        QVERIFY(f.prompter.shown.last().text.contains(QStringLiteral("outside its allowed range")));
+        QCOMPARE(f.prompter.shown.last().text,
+                 QStringLiteral("The work sheet line was not saved.\r"
+                                "The database refused a value outside its allowed range.\r"
+                                "Nothing was saved."));
         QCOMPARE(f.lines(), 3);
         QCOMPARE(screen.txtsn->text(), QStringLiteral("9"));
         QCOMPARE(screen.txtservice->toPlainText(), QStringLiteral("too long a remark"));

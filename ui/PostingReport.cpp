@@ -1,0 +1,49 @@
+#include "PostingReport.h"
+
+#include "ErrorReport.h"
+#include "Prompter.h"
+
+#include <QWidget>
+
+namespace orv {
+
+void showRefusal(QWidget* screen, Prompter& prompter, const Refusal& refusal) {
+    // Range checks come in a warning box, as every screen shows them.
+    if (refusal.message == QLatin1String("The Date Is Beyond Fiscal Period") ||
+        refusal.message == QLatin1String("Invalid Deposit Date") ||
+        refusal.message == QLatin1String("Invalid Cheque Date"))
+        prompter.warning(refusal.message);
+    else
+        prompter.information(refusal.message);
+    if (refusal.field.isEmpty())
+        return;
+    // As the window coming back from the message would: a field whose entering opens a
+    // search (the account, the client) takes the focus without opening it.
+    if (auto* field = screen->findChild<QWidget*>(refusal.field);
+        field && field->isEnabled() && field->isVisibleTo(screen))
+        field->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool showFirstRefusal(QWidget* screen, Prompter& prompter, const Refusals& refusals) {
+    if (refusals.isEmpty())
+        return false;
+    showRefusal(screen, prompter, refusals.first());
+    return true;
+}
+
+Outcome reportFailedPost(QWidget* screen, Prompter& prompter, const std::exception& e,
+                         const QString& whatFailed,
+                         const std::function<std::optional<bool>()>& savedAfterFailure,
+                         QSqlDatabase db) {
+    if (const auto* refused = dynamic_cast<const PostingRefused*>(&e)) {
+        showRefusal(screen, prompter, refused->refusal());
+        return Outcome::NothingSaved;
+    }
+    const Outcome outcome = outcomeOfFailedPost(e, savedAfterFailure);
+    // showError offers to open the connections again.
+    Q_UNUSED(db);
+    showError(prompter, e, outcome, whatFailed);
+    return outcome;
+}
+
+} // namespace orv
