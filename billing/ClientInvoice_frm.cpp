@@ -219,14 +219,7 @@ void TClientInvoice_frm::buildScreen() {
     top->addWidget(paymentGroup, 1);
     outer->addLayout(top);
 
-    invoicesGrid = new DataGrid(this);
-    invoicesGrid->setObjectName(QStringLiteral("DBGrid1"));
-    invoicesGrid->setSession(&m_session);
-    invoicesGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    invoicesGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    invoicesGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    invoicesGrid->verticalHeader()->hide();
-    invoicesGrid->horizontalHeader()->setStretchLastSection(true);
+    invoicesGrid = makeGrid(this, "DBGrid1", m_session);
     m_invoices = new StyledQueryModel(this);
     m_invoices->setAmountFields({QStringLiteral("amount"), QStringLiteral("discount"),
                                  QStringLiteral("paid"), QStringLiteral("due")});

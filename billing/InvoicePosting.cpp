@@ -13,15 +13,6 @@ namespace {
 
 const QString kBeyondPeriod = QStringLiteral("The Date Is Beyond Fiscal Period");
 
-void checkAmount(Refusals& refusals, const char* field, const QString& caption,
-                 const Amount& value) {
-    if (value < Amount())
-        refusals.append({QLatin1String(field), caption + QStringLiteral(": may not be below 0.")});
-    else if (value > Amount::fromUnits(Q_INT64_C(99999999999900)))
-        refusals.append(
-            {QLatin1String(field), caption + QStringLiteral(": at most 9,999,999,999.99.")});
-}
-
 bool inPeriod(const QDate& day, const InvoiceDocument& d) {
     return day.isValid() && day >= d.fyStart && day <= d.fyEnd;
 }
@@ -54,7 +45,7 @@ Refusals InvoicePosting::validate(const QSqlDatabase& db) const {
     if (d.staff <= 0)
         r.append({QStringLiteral("cbostaff"),
                   QStringLiteral("Staff: choose the staff member the invoice is raised for.")});
-    checkAmount(r, "txtamount", QStringLiteral("Amount"), d.amount);
+    checkAmountRange(r, QStringLiteral("txtamount"), QStringLiteral("Amount"), d.amount);
     if (d.amount.isZero())
         r.append(
             {QStringLiteral("txtamount"), QStringLiteral("Amount: enter the invoice amount.")});
@@ -87,8 +78,9 @@ Refusals InvoicePosting::validate(const QSqlDatabase& db) const {
         const InvoicePayment& p = *d.payment;
         if (d.mobile.size() != 10)
             r.append({QStringLiteral("txtmobileno"), QStringLiteral("Mobile No., Not found")});
-        checkAmount(r, "txtr_amount", QStringLiteral("Received Amount"), p.received);
-        checkAmount(r, "txttds", QStringLiteral("TDS"), p.tds);
+        checkAmountRange(r, QStringLiteral("txtr_amount"), QStringLiteral("Received Amount"),
+                         p.received);
+        checkAmountRange(r, QStringLiteral("txttds"), QStringLiteral("TDS"), p.tds);
         if (p.received.isZero())
             r.append({QStringLiteral("txtr_amount"), QStringLiteral("Empty Received Amount")});
         else if (p.settles() > d.amount)
@@ -206,24 +198,14 @@ InvoicePosted InvoicePosting::post(const QSqlDatabase& db) {
 std::optional<bool> InvoicePosting::savedAfterFailure(const QSqlDatabase& like) const {
     if (m_number.isEmpty())
         return false;
-    const QString name = QStringLiteral("orvante_invoice_lookup");
-    std::optional<bool> saved;
-    try {
-        QSqlDatabase db = freshConnection(like, name);
-        saved =
-            scalar(QStringLiteral("select count(*) from invoice where inv_no=:inv_no and "
-                                  "sn=:sn and amount=:amount and coalesce(naration,'')=:naration"),
-                   {{QStringLiteral(":inv_no"), m_number},
-                    {QStringLiteral(":sn"), m_doc.sn},
-                    {QStringLiteral(":amount"), m_doc.amount.toSql()},
-                    {QStringLiteral(":naration"), m_doc.narration}},
-                   db)
-                .toInt() > 0;
-        db.close();
-    } catch (const DbError&) {
-    }
-    QSqlDatabase::removeDatabase(name);
-    return saved;
+    return countAside(like, QStringLiteral("orvante_invoice_lookup"),
+                      QStringLiteral("select count(*) from invoice where inv_no=:inv_no and "
+                                     "sn=:sn and amount=:amount and "
+                                     "coalesce(naration,'')=:naration"),
+                      {{QStringLiteral(":inv_no"), m_number},
+                       {QStringLiteral(":sn"), m_doc.sn},
+                       {QStringLiteral(":amount"), m_doc.amount.toSql()},
+                       {QStringLiteral(":naration"), m_doc.narration}});
 }
 
 } // namespace orv

@@ -224,14 +224,7 @@ void TInvoiceReceipt_frm::buildScreen() {
     ga->setColumnStretch(1, 1);
     ga->setColumnStretch(3, 1);
 
-    invoicesGrid = new DataGrid(this);
-    invoicesGrid->setObjectName(QStringLiteral("DBGrid1"));
-    invoicesGrid->setSession(&m_session);
-    invoicesGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    invoicesGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    invoicesGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    invoicesGrid->verticalHeader()->hide();
-    invoicesGrid->horizontalHeader()->setStretchLastSection(true);
+    invoicesGrid = makeGrid(this, "DBGrid1", m_session);
     m_invoices = new StyledQueryModel(this);
     m_invoices->setAmountFields(
         {QStringLiteral("amount"), QStringLiteral("paid"), QStringLiteral("due")});

@@ -13,15 +13,6 @@ namespace {
 
 const QString kBeyondPeriod = QStringLiteral("The Date Is Beyond Fiscal Period");
 
-void checkAmount(Refusals& refusals, const char* field, const QString& caption,
-                 const Amount& value) {
-    if (value < Amount())
-        refusals.append({QLatin1String(field), caption + QStringLiteral(": may not be below 0.")});
-    else if (value > Amount::fromUnits(Q_INT64_C(99999999999900)))
-        refusals.append(
-            {QLatin1String(field), caption + QStringLiteral(": at most 9,999,999,999.99.")});
-}
-
 struct LockedInvoice {
     Amount due;
     int staff = 0;
@@ -81,13 +72,13 @@ Refusals ReceiptPosting::validate(const QSqlDatabase& db) const {
         r.append({QString(), QStringLiteral("Client Not Found")});
     if (d.invNo.isEmpty())
         r.append({QStringLiteral("txtinv_no"), QStringLiteral("Empty Invoice No.")});
-    checkAmount(r, "txttotal", QStringLiteral("Amount"), d.total);
-    checkAmount(r, "txtdiscount", QStringLiteral("Discount"), d.discount);
-    checkAmount(r, "txtTDS", QStringLiteral("TDS"), d.tds);
+    checkAmountRange(r, QStringLiteral("txttotal"), QStringLiteral("Amount"), d.total);
+    checkAmountRange(r, QStringLiteral("txtdiscount"), QStringLiteral("Discount"), d.discount);
+    checkAmountRange(r, QStringLiteral("txtTDS"), QStringLiteral("TDS"), d.tds);
     if (d.net().isZero())
         r.append({QStringLiteral("txttotal"), QStringLiteral("Empty Amount")});
     else
-        checkAmount(r, "txttotal", QStringLiteral("Net Amount"), d.net());
+        checkAmountRange(r, QStringLiteral("txttotal"), QStringLiteral("Net Amount"), d.net());
     if (!d.invNo.isEmpty() && d.sn > 0 && d.net() > Amount()) {
         SqlQuery q(db);
         q.prepare(QStringLiteral("select amount-paid from invoice where inv_no=:inv_no and sn=:sn"))
@@ -223,27 +214,15 @@ ReceiptPosted ReceiptPosting::post(const QSqlDatabase& db) {
 std::optional<bool> ReceiptPosting::savedAfterFailure(const QSqlDatabase& like) const {
     if (m_number.isEmpty())
         return false;
-    const QString name = QStringLiteral("orvante_receipt_lookup");
-    std::optional<bool> saved;
-    {
-        try {
-            QSqlDatabase db = freshConnection(like, name);
-            const QVariant n = scalar(
-                QStringLiteral("select count(*) from cashreceipt where r_no=:r_no and sn=:sn "
-                               "and inv_no=:inv_no and amount=:amount and userid=:userid"),
-                {{QStringLiteral(":r_no"), m_number},
-                 {QStringLiteral(":sn"), m_doc.sn},
-                 {QStringLiteral(":inv_no"), m_doc.invNo},
-                 {QStringLiteral(":amount"), m_doc.net().toSql()},
-                 {QStringLiteral(":userid"), m_doc.userId}},
-                db);
-            saved = n.toInt() > 0;
-            db.close();
-        } catch (const DbError&) {
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return saved;
+    return countAside(like, QStringLiteral("orvante_receipt_lookup"),
+                      QStringLiteral("select count(*) from cashreceipt where r_no=:r_no and "
+                                     "sn=:sn and inv_no=:inv_no and amount=:amount and "
+                                     "userid=:userid"),
+                      {{QStringLiteral(":r_no"), m_number},
+                       {QStringLiteral(":sn"), m_doc.sn},
+                       {QStringLiteral(":inv_no"), m_doc.invNo},
+                       {QStringLiteral(":amount"), m_doc.net().toSql()},
+                       {QStringLiteral(":userid"), m_doc.userId}});
 }
 
 } // namespace orv

@@ -40,20 +40,6 @@ Refusal notADay(const char* field, const QString& caption) {
     return {QLatin1String(field), caption + QStringLiteral(": not a day of the calendar.")};
 }
 
-// The lookup connection of a failed post, opened and removed around one question.
-std::optional<bool> askAside(const QSqlDatabase& like, const QString& name,
-                             const std::function<bool(const QSqlDatabase&)>& question) {
-    std::optional<bool> answer;
-    try {
-        QSqlDatabase db = freshConnection(like, name);
-        answer = question(db);
-        db.close();
-    } catch (const DbError&) {
-    }
-    QSqlDatabase::removeDatabase(name);
-    return answer;
-}
-
 } // namespace
 
 ClientDocument ClientDocument::forSession(const Session& session) {

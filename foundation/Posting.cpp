@@ -38,6 +38,26 @@ QSqlDatabase freshConnection(const QSqlDatabase& db, const QString& name) {
     return fresh;
 }
 
+std::optional<bool> askAside(const QSqlDatabase& like, const QString& name,
+                             const std::function<bool(const QSqlDatabase&)>& question) {
+    std::optional<bool> answer;
+    try {
+        QSqlDatabase db = freshConnection(like, name);
+        answer = question(db);
+        db.close();
+    } catch (const DbError&) {
+    }
+    QSqlDatabase::removeDatabase(name);
+    return answer;
+}
+
+std::optional<bool> countAside(const QSqlDatabase& like, const QString& name,
+                               const QString& statement, const QVariantMap& binds) {
+    return askAside(like, name, [&](const QSqlDatabase& db) {
+        return scalar(statement, binds, db).toInt() > 0;
+    });
+}
+
 bool reconnect(QSqlDatabase& db) {
     if (db.isOpen()) {
         try {

@@ -53,6 +53,14 @@ using StepHook = std::function<void(PostStep)>;
 // A second connection to the same database as db, opened now (a lost commit answer is looked
 // up on it). Throws DbError.
 QSqlDatabase freshConnection(const QSqlDatabase& db, const QString& name);
+// After a failed post: one question asked on a connection of its own (named name), opened and
+// removed around it; empty when the database could not be asked.
+std::optional<bool> askAside(const QSqlDatabase& like, const QString& name,
+                             const std::function<bool(const QSqlDatabase&)>& question);
+// Whether the statement, a count on that connection, finds the document.
+std::optional<bool> countAside(const QSqlDatabase& like, const QString& name,
+                               const QString& statement, const QVariantMap& binds);
+
 // Opens db again when its connection went away; true when it is usable.
 bool reconnect(QSqlDatabase& db);
 // Every open connection of the program checked and, where it went away, opened again with

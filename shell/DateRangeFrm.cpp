@@ -5,6 +5,7 @@
 #include "DataModule.h"
 #include "Dialect.h"
 #include "ErrorReport.h"
+#include "Fields.h"
 #include "Errors.h"
 #include "Prompter.h"
 #include "Session.h"
@@ -40,10 +41,6 @@ QDateEdit* datePicker(QWidget* parent, const char* name) {
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     return d;
-}
-
-void selectText(QComboBox* list, const QString& text) {
-    list->setCurrentIndex(list->findText(text));
 }
 
 } // namespace

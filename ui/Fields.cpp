@@ -12,6 +12,10 @@
 
 namespace orv {
 
+void selectText(QComboBox* list, const QString& text) {
+    list->setCurrentIndex(list->findText(text));
+}
+
 QLineEdit* textField(QWidget* parent, const char* name, int maxLength, bool readOnly) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
@@ -171,7 +175,7 @@ QVariant KeyedList::extra() const {
 }
 
 bool KeyedList::selectText(const QString& text) {
-    setCurrentIndex(findText(text, Qt::MatchExactly));
+    orv::selectText(this, text);
     return currentIndex() >= 0;
 }
 

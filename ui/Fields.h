@@ -12,6 +12,9 @@ namespace orv {
 
 class Prompter;
 
+// Chooses the entry of exactly that text; nothing chosen when there is none.
+void selectText(QComboBox* list, const QString& text);
+
 // A text field carrying its control name.
 QLineEdit* textField(QWidget* parent, const char* name, int maxLength = 0, bool readOnly = false);
 

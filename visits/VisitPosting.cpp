@@ -117,25 +117,15 @@ QString VisitPosting::post(const QSqlDatabase& db) {
 std::optional<bool> VisitPosting::savedAfterFailure(const QSqlDatabase& like) const {
     if (m_number.isEmpty())
         return false;
-    const QString name = QStringLiteral("orvante_visit_lookup");
-    std::optional<bool> saved;
-    try {
-        QSqlDatabase db = freshConnection(like, name);
-        saved = scalar(QStringLiteral("select count(*) from clientvisit where inv_no=:inv_no "
-                                      "and sn=:sn and coalesce(service,'')=:service and "
-                                      "visitcharge=:charge and userid=:userid"),
-                       {{QStringLiteral(":inv_no"), m_number},
-                        {QStringLiteral(":sn"), m_doc.rowSn},
-                        {QStringLiteral(":service"), m_doc.service},
-                        {QStringLiteral(":charge"), m_doc.visitCharge.toSql()},
-                        {QStringLiteral(":userid"), m_doc.userId}},
-                       db)
-                    .toInt() > 0;
-        db.close();
-    } catch (const DbError&) {
-    }
-    QSqlDatabase::removeDatabase(name);
-    return saved;
+    return countAside(like, QStringLiteral("orvante_visit_lookup"),
+                      QStringLiteral("select count(*) from clientvisit where inv_no=:inv_no "
+                                     "and sn=:sn and coalesce(service,'')=:service and "
+                                     "visitcharge=:charge and userid=:userid"),
+                      {{QStringLiteral(":inv_no"), m_number},
+                       {QStringLiteral(":sn"), m_doc.rowSn},
+                       {QStringLiteral(":service"), m_doc.service},
+                       {QStringLiteral(":charge"), m_doc.visitCharge.toSql()},
+                       {QStringLiteral(":userid"), m_doc.userId}});
 }
 
 } // namespace orv
