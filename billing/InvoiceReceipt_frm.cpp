@@ -601,11 +601,13 @@ void TInvoiceReceipt_frm::notify(const QString& clientName, const QString& colle
         sendPaymentEmails(Dialect::of(m_session), m_session, recipients, collector, clientName,
                           amountText);
         if (mobile.size() == 10)
-            smsgatewaysend(
-                m_session.gIRDURL, QStringLiteral("KoriVa"), m_session.GSMSPASSWORD, mobile,
-                QStringLiteral("Dear ") + clientName + QStringLiteral(", Rs.") + amountText +
-                    QStringLiteral(" received by ") + collector + QStringLiteral(" on ") +
-                    adtobs(m_session.gDate) + QStringLiteral(".Thank you KORIVA."));
+            sendclientsms(Dialect::of(m_session), m_session.gIRDURL, QStringLiteral("KoriVa"),
+                          m_session.GSMSPASSWORD, mobile,
+                          QStringLiteral("Dear ") + clientName + QStringLiteral(", Rs.") +
+                              amountText + QStringLiteral(" received by ") + collector +
+                              QStringLiteral(" on ") + adtobs(m_session.gDate) +
+                              QStringLiteral(".Thank you KORIVA."),
+                          m_prompter, this, QStringLiteral("receipt ") + r_no);
     } catch (const std::exception& e) {
         showError(m_prompter, e, Outcome::Saved,
                   QStringLiteral("The notices of receipt %1 could not be sent.").arg(r_no));

@@ -2,12 +2,15 @@
 
 #include "AppSettings.h"
 #include "Dialect.h"
+#include "ErrorReport.h"
 #include "TextRoutines.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -18,9 +21,13 @@ namespace {
 void callProcedure(const Dialect& d, const QString& procedure, const QStringList& values,
                    const QSqlDatabase& db) {
     QStringList args;
-    for (const QString& v : values)
-        args << quoted(v);
-    SqlQuery(db).exec(d.procedureCall(procedure, args));
+    for (int i = 0; i < values.size(); ++i)
+        args << QStringLiteral(":p%1").arg(i + 1);
+    SqlQuery q(db);
+    q.prepare(d.procedureCall(procedure, args));
+    for (int i = 0; i < values.size(); ++i)
+        q.bind(args.at(i), values.at(i));
+    q.exec();
 }
 
 // The setting may name the whole address or only the gateway's host.
@@ -134,6 +141,51 @@ void smsgatewaysend(const QString& /*ignored*/, const QString& from, const QStri
     if (error != QNetworkReply::NoError)
         throw NoticeError(QStringLiteral("The SMS could not be sent to ") + where +
                           QStringLiteral(": ") + errorText);
+}
+
+bool smsgatewayconfigured() {
+    return !AppSettings().smsGatewayUrl().trimmed().isEmpty();
+}
+
+void sendclientsms(const Dialect& d, const QString& url, const QString& from, const QString& token,
+                   const QString& mobile, const QString& text, Prompter& prompter, QObject* screen,
+                   const QString& record, int timeoutMs) {
+    if (!smsgatewayconfigured()) {
+        smssend(d, url, from, token, mobile, text);
+        return;
+    }
+    const QUrl address = gatewayUrl();
+    const QString where = address.toDisplayString(QUrl::RemoveUserInfo);
+    const QPointer<QObject> alive(screen);
+    const auto fail = [&prompter, alive, record](const QString& why) {
+        const NoticeError e(why);
+        if (alive)
+            showError(prompter, e, Outcome::Saved,
+                      QStringLiteral("The SMS of %1 could not be sent.").arg(record));
+        else
+            logError(e, record);
+    };
+    if (!address.isValid() || address.host().isEmpty()) {
+        fail(QStringLiteral("The SMS gateway address is not valid: ") + where);
+        return;
+    }
+    static QNetworkAccessManager* manager = new QNetworkAccessManager(QCoreApplication::instance());
+    QNetworkRequest request(address);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setTransferTimeout(timeoutMs);
+    QNetworkReply* reply = manager->post(request, smsgatewaybody(from, token, mobile, text));
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, fail, where] {
+        reply->deleteLater();
+        // Any HTTP status means the gateway answered; what it said is not ours to judge.
+        if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+            return;
+        const QNetworkReply::NetworkError error = reply->error();
+        if (error == QNetworkReply::TimeoutError || error == QNetworkReply::OperationCanceledError)
+            fail(QStringLiteral("The SMS gateway did not answer in time: ") + where);
+        else if (error != QNetworkReply::NoError)
+            fail(QStringLiteral("The SMS could not be sent to ") + where + QStringLiteral(": ") +
+                 reply->errorString());
+    });
 }
 
 } // namespace orv

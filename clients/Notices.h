@@ -30,6 +30,7 @@
 namespace orv {
 
 class Dialect;
+class Prompter;
 
 // The SMS gateway could not be reached, or did not answer in time.
 class NoticeError : public Error {
@@ -39,16 +40,16 @@ public:
 
 // Queues an e-mail through the database's sp_EmailSend. Callers pass p1 the session's
 // gIRDURL, p2 the recipient, p3 the recipient again, p4 the sender name "Koriva", p5 the
-// client name, p6 the HTML body. Every value goes in quoted. Runs on db (the main
-// connection) and must not be called inside an open transaction: a failure would abort it.
-// Throws DbError.
+// client name, p6 the HTML body. Every value is bound, never part of the statement's text. Runs on
+// db (the main connection) and must not be called inside an open transaction: a failure would abort
+// it. Throws DbError.
 void emailsend(const Dialect& d, const QString& p1, const QString& p2, const QString& p3,
                const QString& p4, const QString& p5, const QString& p6,
                const QSqlDatabase& db = mainDb());
 
 // Queues an SMS through sp_SMSSend: p1 the session's gIRDURL, p2 the gateway account
 // "koriva", p3 the gateway token, p4 the recipient's mobile number, p5 the message text.
-// Same rules as emailsend. Throws DbError.
+// Same rules as emailsend (the token, bound, never reaches a statement log). Throws DbError.
 void smssend(const Dialect& d, const QString& p1, const QString& p2, const QString& p3,
              const QString& p4, const QString& p5, const QSqlDatabase& db = mainDb());
 
@@ -68,5 +69,17 @@ QByteArray smsgatewaybody(const QString& from, const QString& token, const QStri
                           const QString& text);
 // A JSON string literal, quotes included.
 QString jsonstring(const QString& text);
+
+// Whether the installation names an SMS gateway (the setting sms/gateway_url).
+bool smsgatewayconfigured();
+
+// The SMS that tells a client of a saved record, after its commit. With a gateway it is
+// posted in the background, the wait bounded by timeoutMs, and a failure is said once
+// through the prompter (while screen lives; otherwise only logged), naming the record.
+// Without a gateway nothing is sent over the network: the SMS is queued (smssend) for the
+// delivery job. Throws DbError only when the queue row cannot be written.
+void sendclientsms(const Dialect& d, const QString& url, const QString& from, const QString& token,
+                   const QString& mobile, const QString& text, Prompter& prompter, QObject* screen,
+                   const QString& record, int timeoutMs = 5000);
 
 } // namespace orv

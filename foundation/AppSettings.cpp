@@ -42,7 +42,8 @@ QString AppSettings::reportProgram() const {
 }
 
 QString AppSettings::smsGatewayUrl() const {
-    return value(QStringLiteral("sms/gateway_url"), QStringLiteral("http://localhost:8085/v2/sms/"));
+    // None by default: an installation that has a gateway names it.
+    return value(QStringLiteral("sms/gateway_url"), QString());
 }
 
 QString AppSettings::panSearchUrl() const {

@@ -629,12 +629,13 @@ void TClientVisit_frm::tellClient(const VisitDocument& visit) {
     if (!visit.tellsClient())
         return;
     try {
-        smsgatewaysend(m_session.gIRDURL, QStringLiteral("KoriVa"), m_session.GSMSPASSWORD,
-                       visit.mobile,
-                       QStringLiteral("Dear ") + clientNameField->text() +
-                           QStringLiteral(", your last problem [") + visit.service +
-                           QStringLiteral("] has been solved by ") + employeeList->currentText() +
-                           QStringLiteral(".Thank you KORIVA."));
+        sendclientsms(Dialect::of(m_session), m_session.gIRDURL, QStringLiteral("KoriVa"),
+                      m_session.GSMSPASSWORD, visit.mobile,
+                      QStringLiteral("Dear ") + clientNameField->text() +
+                          QStringLiteral(", your last problem [") + visit.service +
+                          QStringLiteral("] has been solved by ") + employeeList->currentText() +
+                          QStringLiteral(".Thank you KORIVA."),
+                      m_prompter, this, QStringLiteral("visit ") + m_recordNo);
     } catch (const std::exception& e) {
         // The visit is saved: the screen still moves on, or a second Save would add it again.
         showError(m_prompter, e, Outcome::Saved);

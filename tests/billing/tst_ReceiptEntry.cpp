@@ -288,9 +288,10 @@ private slots:
             QStringLiteral("3000.00"));
         // The gateway was not there: the error is shown, the receipt stays, the screen is
         // ready for the next receipt all the same.
-        QCOMPARE(f.prompter.shown.size(), 2);
+        QTRY_COMPARE(f.prompter.shown.size(), 2);
         QVERIFY2(f.prompter.last().contains(QStringLiteral("The SMS could not be sent")),
                  qPrintable(f.prompter.last()));
+        QVERIFY(f.prompter.last().startsWith(QStringLiteral("The SMS of receipt KARE0000042")));
         QCOMPARE(f.value(QStringLiteral("select recipient from notice_queue where kind='EMAIL'"))
                      .toString(),
                  QStringLiteral("gita@house.np"));

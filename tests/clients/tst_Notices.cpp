@@ -4,6 +4,7 @@
 #include "Dialect.h"
 #include "Errors.h"
 #include "Notices.h"
+#include "ScriptedPrompter.h"
 #include "TestDb.h"
 #include "TestMain.h"
 
@@ -166,6 +167,28 @@ private slots:
         QCOMPARE(q.value(4).toString(), QStringLiteral("koriva"));
         QCOMPARE(q.value(6).toString(), QStringLiteral("Rs.100 received; it's done"));
         QVERIFY(!q.next());
+    }
+
+    // No gateway named (as shipped): nothing goes over the network, nothing is shown, the SMS
+    // waits in the queue for the delivery job.
+    void noGatewayQueues() {
+        TestDb db;
+        QTemporaryDir home;
+        qputenv("ORVANTE_HOME", home.path().toLocal8Bit());
+        orv::test::ScriptedPrompter prompter;
+        QObject screen;
+        QVERIFY(!orv::smsgatewayconfigured());
+        orv::sendclientsms(orv::Dialect(), QStringLiteral("http://ird"), QStringLiteral("KoriVa"),
+                           QStringLiteral("t0ken"), QStringLiteral("9841000001"),
+                           QStringLiteral("Dear client"), prompter, &screen,
+                           QStringLiteral("receipt KARE0000001"));
+        QTest::qWait(20);
+        QVERIFY(prompter.shown.isEmpty());
+        QCOMPARE(orv::scalar(QStringLiteral("select count(*) from notice_queue where kind='SMS' "
+                                            "and recipient='9841000001'"))
+                     .toInt(),
+                 1);
+        qunsetenv("ORVANTE_HOME");
     }
 
     void queueError() {

@@ -343,6 +343,11 @@ private slots:
         (solved ? box(s.screen, "chksolved") : radio(s.screen, "RadioButton2"))->setChecked(true);
         s.save();
         QCOMPARE(visits(f), 1);
+        // The SMS goes in the background, after the save.
+        if (sent)
+            QTRY_COMPARE(gateway.bodies.size(), 1);
+        else
+            QTest::qWait(50);
         QCOMPARE(gateway.bodies.size(), sent ? 1 : 0);
         if (sent)
             QCOMPARE(gateway.bodies.first(),
@@ -371,8 +376,9 @@ private slots:
         s.type(QStringLiteral("Backup restored"));
         s.save();
         QCOMPARE(visits(f), 1);
-        QVERIFY2(f.prompter.last().startsWith(QStringLiteral("The SMS could not be sent")),
-                 qPrintable(f.prompter.last()));
+        QTRY_VERIFY2(f.prompter.last().contains(QStringLiteral("The SMS could not be sent")),
+                     qPrintable(f.prompter.last()));
+        QVERIFY(f.prompter.last().contains(QStringLiteral("visit KACV0000001")));
         QVERIFY(!f.prompter.last().contains(QStringLiteral("TOKEN20")));
         QVERIFY(s.screen.mode() == EditMode::Insert);
         QCOMPARE(edit(s.screen, "txtinv_no")->text(), QStringLiteral("KACV0000002"));
