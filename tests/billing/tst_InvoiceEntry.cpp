@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -316,6 +317,24 @@ private slots:
                  QStringLiteral("9800000002"));
         // The same client again for the next invoice.
         QCOMPARE(screen.contractRowField->text(), QStringLiteral("21"));
+    }
+
+    // A picture of the screen with a payment, after a post, for a person to look at.
+    void screenshot() {
+        const QString dir = qEnvironmentVariable("ORVANTE_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("ORVANTE_SCREENSHOT_DIR not set");
+        BillingFixture f;
+        addClients(f);
+        TClientInvoice_frm screen(f.session, f.prompter);
+        screen.show();
+        pick(f, screen, QStringLiteral("thamel"));
+        screen.paymentBox->click();
+        type(screen.periodField, QStringLiteral("2080/81"));
+        QVERIFY(screen.grab().save(QDir(dir).filePath(QStringLiteral("invoice.png"))));
+        screen.staffList->setCurrentIndex(-1);
+        QTest::mouseClick(screen.postButton, Qt::LeftButton);
+        QVERIFY(screen.grab().save(QDir(dir).filePath(QStringLiteral("invoice-refused.png"))));
     }
 
     // Editing an invoice changes what was billed and keeps what its receipts settled; no

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQueryModel>
@@ -490,6 +491,25 @@ private slots:
         QCOMPARE(f.value(QStringLiteral("select count(*) from cashreceipt")).toInt(), 2);
         QCOMPARE(screen.receivedField->amount(), orv::Amount::fromWhole(500));
         QCOMPARE(screen.invoiceNoField->text(), QStringLiteral("KASL0000001"));
+    }
+
+    // A picture of the screen after a refused post, for a person to look at.
+    void screenshot() {
+        const QString dir = qEnvironmentVariable("ORVANTE_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("ORVANTE_SCREENSHOT_DIR not set");
+        BillingFixture f;
+        addClients(f);
+        TInvoiceReceipt_frm screen(f.session, f.prompter);
+        screen.show();
+        chooseInvoice(f, screen, QStringLiteral("om's"), QStringLiteral("KASL0000002"));
+        type(screen.manualNoField, QStringLiteral("77"));
+        type(screen.receivedField, QStringLiteral("1500"));
+        type(screen.discountField, QStringLiteral("100"));
+        screen.computeNet();
+        f.prompter.answers.enqueue(Prompter::Answer::Yes);
+        QTest::mouseClick(screen.postButton, Qt::LeftButton);
+        QVERIFY(screen.grab().save(QDir(dir).filePath(QStringLiteral("receipt.png"))));
     }
 
     // F4 opens the telephone directory; "Client Info" opens the client screen on the picked
