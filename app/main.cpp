@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     Workstation workstation;
     try {
         workstation.prepareFolders();
-    } catch (const FileError& e) {
+        workstation.settings().checkKeys();
+    } catch (const Error& e) {
         prompter.information(e.message());
         return 1;
     }

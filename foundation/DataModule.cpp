@@ -43,8 +43,8 @@ static QString failureText(const std::exception& e) {
         return d->message();
     if (auto c = dynamic_cast<const ConversionError*>(&e))
         return QStringLiteral("The connection file's password is not readable: ") + c->message();
-    if (auto f = dynamic_cast<const FileError*>(&e))
-        return f->message();
+    if (auto err = dynamic_cast<const Error*>(&e))
+        return err->message();
     return QString::fromLocal8Bit(e.what());
 }
 

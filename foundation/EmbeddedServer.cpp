@@ -1,11 +1,12 @@
 #include "EmbeddedServer.h"
 
+#include "PrivateFiles.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTextStream>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -61,7 +62,7 @@ QString EmbeddedServer::run(const QString& tool, const QStringList& args, bool m
 }
 
 void EmbeddedServer::create() {
-    QDir().mkpath(m_home);
+    makePrivateFolder(m_home);
     QString dir = m_home + QStringLiteral("/pgdata");
     if (isRoot()) {
         // The postgres user must be able to reach its folder; /root usually bars it.
@@ -132,14 +133,9 @@ void EmbeddedServer::stop() {
 }
 
 void EmbeddedServer::writeService(const QString& serviceFile) const {
-    QFile f(serviceFile);
-    if (!f.open(QIODevice::Append | QIODevice::Text))
-        throw std::runtime_error(
-            QStringLiteral("Cannot write %1: %2").arg(serviceFile, f.errorString()).toStdString());
-    QTextStream out(&f);
-    out << "[" << Service << "]\n"
-        << "host=" << socketDir() << "\n"
-        << "dbname=" << DatabaseName << "\n\n";
+    const QString text =
+        QStringLiteral("[%1]\nhost=%2\ndbname=%3\n\n").arg(Service, socketDir(), DatabaseName);
+    appendPrivateFile(serviceFile, text.toLocal8Bit());
 }
 
 } // namespace orv

@@ -27,7 +27,8 @@ public:
     void start();
     void stop();
 
-    // Adds the KORIVA service that points at this cluster to the service file.
+    // Adds the KORIVA service that points at this cluster to the service file (kept 0600).
+    // Throws FileError.
     void writeService(const QString& serviceFile) const;
 
 private:

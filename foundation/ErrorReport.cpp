@@ -3,11 +3,11 @@
 #include "AppSettings.h"
 #include "Errors.h"
 #include "Posting.h"
+#include "PrivateFiles.h"
 #include "Prompter.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QTextStream>
 
 namespace orv {
@@ -23,11 +23,8 @@ QString errorText(const std::exception& e) {
 void logError(const std::exception& e, const QString& context) {
     try {
         const QString home = AppSettings::workstationHome();
-        QDir().mkpath(home);
-        QFile file(QDir(home).filePath(QStringLiteral("orvante.log")));
-        if (!file.open(QIODevice::Append | QIODevice::Text))
-            return;
-        QTextStream out(&file);
+        QString line;
+        QTextStream out(&line);
         out << QDateTime::currentDateTime().toString(Qt::ISODate) << ' ';
         if (!context.isEmpty())
             out << context << ": ";
@@ -46,6 +43,10 @@ void logError(const std::exception& e, const QString& context) {
             out << " what: " << QString::fromLocal8Bit(e.what());
         }
         out << '\n';
+        out.flush();
+        // Statements and server texts may name clients and logons: the owner's alone.
+        makePrivateFolder(home);
+        appendPrivateFile(QDir(home).filePath(QStringLiteral("orvante.log")), line.toUtf8());
     } catch (...) {
     }
 }

@@ -64,4 +64,10 @@ public:
     explicit FileError(const QString& message) : Error(message) {}
 };
 
+// A setting of orvante.conf that the program cannot use; the message names it.
+class SettingError : public Error {
+public:
+    explicit SettingError(const QString& message) : Error(message) {}
+};
+
 } // namespace orv

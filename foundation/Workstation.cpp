@@ -1,6 +1,7 @@
 #include "Workstation.h"
 
 #include "Errors.h"
+#include "PrivateFiles.h"
 #include "Scrambler.h"
 
 #include <QCoreApplication>
@@ -15,11 +16,6 @@
 namespace orv {
 
 namespace {
-
-void makeFolder(const QString& path) {
-    if (!QDir().mkpath(path))
-        throw FileError(QStringLiteral("Cannot create the folder %1").arg(path));
-}
 
 QStringList readLines(const QString& path) {
     QFile f(path);
@@ -53,30 +49,28 @@ QString Workstation::connectionFile(const QString& alias) const {
 }
 
 void Workstation::writeLines(const QString& path, const QStringList& lines) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw FileError(QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
     QByteArray data;
     for (const QString& l : lines)
         data += l.toLocal8Bit() + "\r\n";
-    if (f.write(data) != data.size() || !f.flush())
-        throw FileError(QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
+    writePrivateFile(path, data);
 }
 
 void Workstation::prepareFolders() const {
     for (const char* sub : {"", "/temp", "/INSURANCE", "/IMS"})
-        makeFolder(m_home + QLatin1String(sub));
+        makePrivateFolder(m_home + QLatin1String(sub));
 }
 
 void Workstation::makeworkfolders(const QString& alias) const {
-    makeFolder(m_home + QStringLiteral("/temp/") + alias);
+    for (const QString& folder :
+         {m_home, m_home + QStringLiteral("/temp"), m_home + QStringLiteral("/temp/") + alias})
+        makePrivateFolder(folder);
 }
 
 QStringList Workstation::services() const {
     QStringList names;
-    QFile f(serviceFile());
-    if (!f.exists())
+    if (!QFile::exists(serviceFile()))
         return names;
+    keepPrivate(serviceFile());
     for (const QString& raw : readLines(serviceFile())) {
         const QString line = raw.trimmed();
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')))
@@ -98,6 +92,7 @@ QStringList Workstation::fillaliaslist() const {
     }
     if (!QFile::exists(file))
         writeLines(file, {QStringLiteral("KORI")});
+    keepPrivate(file); // a copied seed keeps the rights of the system's copy
 
     const QStringList heads = readLines(file);
     QStringList list;
@@ -142,8 +137,13 @@ void Workstation::writeconnfile(const QString& alias, const QString& user, const
 
 QString Workstation::readconnsetting(const QString& key, const QString& alias,
                                      const QString& defaultUser) const {
+    // An empty alias would name the file "_password.txt" and reach libpq's default server.
+    if (alias.isEmpty())
+        throw FileError(QStringLiteral("No database was chosen."));
     prepareFolders();
     ensureConnectionFile(alias, defaultUser);
+    // Also a copied seed or a file left readable by others.
+    keepPrivate(connectionFile(alias));
     const QString wanted = key.toUpper() + QLatin1Char('=');
     QString value;
     for (const QString& line : readLines(connectionFile(alias)))
@@ -152,6 +152,11 @@ QString Workstation::readconnsetting(const QString& key, const QString& alias,
     if (wanted == QLatin1String("PASSWORD="))
         return scramble(decodecharcodes(value), m_settings.workstationKey());
     return value;
+}
+
+QString reportdate(const QDate& day) {
+    // Fixed, never the locale's short date: another program parses it.
+    return day.isValid() ? day.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
 void Workstation::writereportfile(const ReportRequest& r, const ReportSessionInfo& info) const {
@@ -175,6 +180,7 @@ void Workstation::writereportfile(const ReportRequest& r, const ReportSessionInf
         QStringLiteral("CAPTION=") + r.caption,
         QStringLiteral("PAN=") + info.pan,
         QStringLiteral("INV_NO=") + r.invno,
+        // INIT= and FINAL= hold reportdate() texts: yyyy-MM-dd.
         QStringLiteral("INIT=") + r.init,
         QStringLiteral("FINAL=") + r.final,
         QStringLiteral("ADATE=") + r.adate,

@@ -2,16 +2,22 @@
 
 #include "AppSettings.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
 namespace orv {
 
-// One request for the report program, in the order the request file lists them.
+// One request for the report program, in the order the request file lists them. init and
+// final are the report's first and last day as reportdate() writes them.
 struct ReportRequest {
     QString company, address, report, caption, init, final, adate, bdate, firm, invno, poweredby,
         fromdate, output;
 };
+
+// The one form of the dates INIT= and FINAL= of the request file, whatever the locale:
+// yyyy-MM-dd (the AD date, ISO 8601), as the report program reads them. Empty for no date.
+QString reportdate(const QDate& day);
 
 // What the request file says about the session and the logon besides the request itself.
 struct ReportSessionInfo {

@@ -103,14 +103,20 @@ bool ensureEmbeddedDefault(const Workstation& workstation, Prompter& prompter) {
                 server.start();
             return true;
         }
+        // A private cluster whose service file was lost is found again; the administrator's
+        // password is asked for only when there is a database to make.
+        const bool hadCluster = server.exists();
+        if (hadCluster)
+            server.start();
+        const bool makeDatabase = !hadCluster || !databaseExists(server);
         QString password;
-        if (!askAdminPassword(prompter, &password))
+        if (makeDatabase && !askAdminPassword(prompter, &password))
             return false;
         workstation.prepareFolders();
-        if (!server.exists())
+        if (!hadCluster)
             server.create();
         server.start();
-        if (!databaseExists(server)) {
+        if (makeDatabase) {
             ConnectionTarget t;
             t.host = server.socketDir();
             initDatabase(t, EmbeddedServer::DatabaseName, password,

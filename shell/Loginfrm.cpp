@@ -221,6 +221,14 @@ void TLoginfrm::aliasExit() {
     const QString alias = ComboBox1->currentText();
     m_session.alias = alias;
     m_openAlias.clear();
+    if (alias.isEmpty()) {
+        // Nothing to open: no connection file is made and no server is tried.
+        m_prompter.information(
+            QStringLiteral("No database is listed: AliasName.txt matches none of the services in "
+                           "pg_service.conf."));
+        ComboBox1->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (!m_dm.opendatabase(DataModule::Main, alias)) {
         ComboBox1->setFocus(Qt::OtherFocusReason);
         return;
@@ -257,7 +265,7 @@ bool TLoginfrm::ensureConnected() {
 }
 
 std::optional<UserRow> TLoginfrm::findUser() {
-    std::optional<UserRow> user = finduserbyprefix(edtUserName->text().trimmed());
+    std::optional<UserRow> user = finduser(edtUserName->text().trimmed());
     if (user)
         edtUserName->setText(user->username);
     return user;
@@ -355,6 +363,10 @@ void TLoginfrm::login() {
                 Edit1->text().toUpper();
     } catch (const ConversionError&) {
         match = false; // a stored form that does not decode matches no password
+    } catch (const SettingError& e) {
+        m_prompter.information(e.message());
+        again(Edit1);
+        return;
     }
     if (!match) {
         show();

@@ -57,11 +57,6 @@ bool rightsApply(int id) {
     return (id >= 1 && id <= 14) || (id >= 19 && id <= 27) || (id >= 30 && id <= 48) || id == 50;
 }
 
-// The workstation's short date, as the report program reads dates.
-QString shortDate(const QDate& date) {
-    return QLocale().toString(date, QLocale::ShortFormat);
-}
-
 // Shows the named columns with their titles, in the order the statement gives them, and
 // hides the others.
 void showColumns(DataGrid* grid, StyledQueryModel* model, const QList<Column>& columns) {
@@ -556,16 +551,16 @@ bool TMainMenufrm::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TMainMenufrm::runReport(const QString& report, const QString& caption, const QString& init,
-                             const QString& final, const QString& invno, const QString& fromdate) {
+void TMainMenufrm::runReport(const QString& report, const QString& caption, const QDate& init,
+                             const QDate& final, const QString& invno, const QString& fromdate) {
     try {
         ReportRequest r;
         r.company = m_session.curfirmname;
         r.address = m_session.companyaddress;
         r.report = report;
         r.caption = caption;
-        r.init = init;
-        r.final = final;
+        r.init = reportdate(init);
+        r.final = reportdate(final);
         r.invno = invno;
         r.poweredby = QStringLiteral("CRYSTAL");
         r.fromdate = fromdate;
@@ -592,8 +587,8 @@ void TMainMenufrm::staffDailyCensus() {
     try {
         runScreen([this] { execModal(m_uptoDate); });
         const QDate day = m_session.uptodate;
-        runReport(QStringLiteral("STAFFDAILY"), QString(), shortDate(day), shortDate(day),
-                  QString(), QStringLiteral("Date: ") + adtobs(day));
+        runReport(QStringLiteral("STAFFDAILY"), QString(), day, day, QString(),
+                  QStringLiteral("Date: ") + adtobs(day));
     } catch (const std::exception& e) {
         showError(m_prompter, e);
     }
@@ -609,8 +604,8 @@ void TMainMenufrm::staffDailySheet() {
         const QString caption = answer == Prompter::Answer::Yes  ? QStringLiteral("YES")
                                 : answer == Prompter::Answer::No ? QStringLiteral("NO")
                                                                  : QStringLiteral("CANCEL");
-        runReport(QStringLiteral("STAFFDAILYSHEEET"), caption, shortDate(m_session.fromdate),
-                  shortDate(m_session.todate), QStringLiteral("0"),
+        runReport(QStringLiteral("STAFFDAILYSHEEET"), caption, m_session.fromdate, m_session.todate,
+                  QStringLiteral("0"),
                   QStringLiteral("From: ") + adtobs(m_session.fromdate) + QStringLiteral(" To ") +
                       adtobs(m_session.todate));
     } catch (const std::exception& e) {
@@ -627,8 +622,7 @@ void TMainMenufrm::staffDueBalanceSummary() {
                                 Prompter::Buttons::YesNo, Prompter::Answer::No);
         runReport(answer == Prompter::Answer::Yes ? QStringLiteral("CLIENTBALANCEREPORT1")
                                                   : QStringLiteral("CLIENTBALANCEREPORT"),
-                  QString(), shortDate(m_session.fromdate), shortDate(m_session.todate),
-                  QStringLiteral("0"),
+                  QString(), m_session.fromdate, m_session.todate, QStringLiteral("0"),
                   QStringLiteral("From: ") + adtobs(m_session.fromdate) + QStringLiteral(" To ") +
                       adtobs(m_session.todate));
     } catch (const std::exception& e) {

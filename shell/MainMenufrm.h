@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QHash>
 #include <QMainWindow>
 #include <QSet>
@@ -81,8 +82,8 @@ private:
     void staffDailyCensus();
     void staffDailySheet();
     void staffDueBalanceSummary();
-    void runReport(const QString& report, const QString& caption, const QString& init,
-                   const QString& final, const QString& invno, const QString& fromdate);
+    void runReport(const QString& report, const QString& caption, const QDate& init,
+                   const QDate& final, const QString& invno, const QString& fromdate);
     void calculator();
     void dataConnect();
 

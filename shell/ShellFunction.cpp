@@ -8,17 +8,18 @@
 
 namespace orv {
 
-std::optional<UserRow> finduserbyprefix(const QString& prefix, const QSqlDatabase& db) {
-    if (prefix.isEmpty())
+std::optional<UserRow> finduser(const QString& typed, const QSqlDatabase& db) {
+    if (typed.isEmpty())
         return std::nullopt;
-    // Ordered, so that the same text always finds the same user whatever the server's row
-    // order.
+    // A whole name wins over a longer one it begins ("RAM" is RAM, not RAMESH); then user-id
+    // order, so that the same text always finds the same user.
     const QVariantList r =
         lookupRow(QStringLiteral("select userid, username, password, supervisor, status, "
                                  "coalesce(online_user, 0) as online_user from userlist "
-                                 "where starts_with(upper(username), upper(:prefix)) "
-                                 "order by userid limit 1"),
-                  {{QStringLiteral(":prefix"), prefix}}, db);
+                                 "where starts_with(upper(username), upper(:typed)) "
+                                 "order by username = :typed desc, "
+                                 "upper(username) = upper(:typed) desc, userid limit 1"),
+                  {{QStringLiteral(":typed"), typed}}, db);
     if (r.isEmpty())
         return std::nullopt;
     UserRow u;

@@ -24,9 +24,10 @@ struct UserRow {
     int onlineUser = 0;
 };
 
-// The first user, in user-id order, whose name begins with the text in any letter case. An
-// empty text finds nobody.
-std::optional<UserRow> finduserbyprefix(const QString& prefix, const QSqlDatabase& db = mainDb());
+// The user whose name is the text, else the first user, in user-id order, whose name begins
+// with it; letter case aside either way, though a name in the same letter case goes first.
+// An empty text finds nobody.
+std::optional<UserRow> finduser(const QString& typed, const QSqlDatabase& db = mainDb());
 
 // Writes this login's user-log row in a transaction of its own and returns its number
 // (the highest plus one, 1 on an empty log).

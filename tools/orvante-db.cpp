@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTextStream>
 #include <QUuid>
 #include <cstdio>
@@ -38,17 +39,41 @@ QString readSecretFromTerminal(const QString& prompt) {
     return QString::fromLocal8Bit(line.c_str());
 }
 
+// The password given by file or on standard input is its first line exactly as given: only
+// the line end (LF or CR LF) is dropped, so spaces inside and at either edge belong to it.
+QString passwordLine(QByteArray line, const QString& source) {
+    if (line.endsWith('\n'))
+        line.chop(1);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    if (line.isEmpty())
+        throw Error(QStringLiteral("The first line of %1 is empty; it must hold the "
+                                   "administrator's password.")
+                        .arg(source));
+    if (line.contains('\0'))
+        throw Error(QStringLiteral("The first line of %1 holds a NUL byte, which a password "
+                                   "cannot contain.")
+                        .arg(source));
+    // Stateless, so that a sequence cut off at the end counts as an error too.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(line);
+    if (utf8.hasError())
+        throw Error(QStringLiteral("The first line of %1 is not UTF-8 text.").arg(source));
+    return text;
+}
+
 QString adminPassword(const QCommandLineParser& p) {
     if (p.isSet(QStringLiteral("password-file"))) {
         QFile f(p.value(QStringLiteral("password-file")));
         if (!f.open(QIODevice::ReadOnly))
             throw FileError(QStringLiteral("Cannot read %1: %2").arg(f.fileName(), f.errorString()));
-        return QString::fromUtf8(f.readLine()).trimmed();
+        return passwordLine(f.readLine(), f.fileName());
     }
     if (p.isSet(QStringLiteral("password-stdin"))) {
         std::string line;
         std::getline(std::cin, line);
-        return QString::fromUtf8(line.c_str()).trimmed();
+        return passwordLine(QByteArray(line.data(), qsizetype(line.size())),
+                            QStringLiteral("standard input"));
     }
     const QString first = readSecretFromTerminal(QStringLiteral("Administrator password: "));
     const QString again = readSecretFromTerminal(QStringLiteral("Again: "));

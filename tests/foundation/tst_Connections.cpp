@@ -7,6 +7,7 @@
 #include "Workstation.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -114,6 +115,36 @@ private slots:
         QFile f(ws.connectionFile(alias));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), connfile);
+    }
+
+    // Without an alias there is nothing to open: no "_password.txt" is made and no server is
+    // tried, not even the one libpq's own defaults would reach.
+    void noAliasOpensNothing() {
+        TestDb db(QStringLiteral("other"));
+        orv::Workstation ws = workstation(db);
+        ScriptedPrompter prompter;
+        DataModule dm(ws, prompter);
+        const QString stray = ws.connectionFile(QString());
+        QVERIFY(!dm.opendatabase(DataModule::Main, QString()));
+        QCOMPARE(prompter.texts(),
+                 QStringList{QStringLiteral("Connection Failed!!!\rNo database was chosen.")});
+        QVERIFY(!QFile::exists(stray));
+
+        const QByteArray oldHost = qgetenv("PGHOST");
+        const QByteArray oldDb = qgetenv("PGDATABASE");
+        const auto restore = qScopeGuard([&] {
+            qputenv("PGHOST", oldHost);
+            qputenv("PGDATABASE", oldDb);
+        });
+        qputenv("PGHOST", QFile::encodeName(db.target().host));
+        qputenv("PGDATABASE", db.name().toUtf8());
+        writeFile(stray, "auth=WINDOWS\r\n");
+        QVERIFY(!dm.opendatabase(DataModule::Main, QString()));
+        QVERIFY(!dm.opendatabasequiet(DataModule::Login, QString()));
+        QVERIFY(!dm.openadoconnection(DataModule::Ado, QString(), QStringLiteral("POSTGRES"),
+                                      QStringLiteral("NO")));
+        for (const QString& c : {DataModule::Main, DataModule::Login, DataModule::Ado})
+            QVERIFY2(!dm.database(c).isOpen(), qPrintable(c));
     }
 
     void adoConnectionTexts() {

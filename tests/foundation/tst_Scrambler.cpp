@@ -1,7 +1,9 @@
+#include "AppSettings.h"
 #include "Errors.h"
 #include "Scrambler.h"
 #include "TestMain.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace orv;
@@ -50,6 +52,35 @@ private slots:
         }
         // Only the low byte of a character changes.
         QCOMPARE(scramble(QStringLiteral("\u0915"), 0xFF).at(0).unicode(), char16_t(0x09EA));
+    }
+
+    // Other programs read the connection files, REPORT.txt and the database's passwords with
+    // the same keys: a changed default key has to fail here.
+    void shippedKeys_data() {
+        QTest::addColumn<bool>("workstation");
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("workstation key, new connection file's password")
+            << true << QStringLiteral("Kor1va#Db")
+            << QStringLiteral("86,114,111,44,107,124,62,89,127,");
+        QTest::newRow("workstation key, abc")
+            << true << QStringLiteral("abc") << QStringLiteral("124,127,126,");
+        QTest::newRow("database key, ADMIN")
+            << false << QStringLiteral("ADMIN") << QStringLiteral("18,23,30,26,29,");
+        QTest::newRow("database key, abc")
+            << false << QStringLiteral("abc") << QStringLiteral("50,49,48,");
+        QTest::newRow("database key, Devanagari ka")
+            << false << QStringLiteral("\u0915") << QStringLiteral("2374,");
+    }
+    void shippedKeys() {
+        QFETCH(bool, workstation);
+        QFETCH(QString, plain);
+        QFETCH(QString, stored);
+        QTemporaryDir noSettings;
+        const orv::AppSettings settings(noSettings.path());
+        const quint8 key = workstation ? settings.workstationKey() : settings.databaseKey();
+        QCOMPARE(storedpassword(plain, key), stored);
+        QCOMPARE(plainpassword(stored, key), plain);
     }
 
     void storedForm() {

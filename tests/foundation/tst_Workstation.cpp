@@ -1,11 +1,17 @@
+#include "AppSettings.h"
+#include "EmbeddedServer.h"
+#include "ErrorReport.h"
 #include "Errors.h"
 #include "Scrambler.h"
 #include "TestMain.h"
 #include "Workstation.h"
 
 #include <QFile>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using orv::ConversionError;
 using orv::FileError;
@@ -26,6 +32,57 @@ void writeFile(const QString& path, const QByteArray& data) {
     f.write(data);
 }
 
+// The permission bits as the operating system keeps them; -1 for a missing path.
+int mode(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
+}
+
+// Runs with the umask most systems give, so that a file made without care would be 0644.
+struct CommonUmask {
+    mode_t old = ::umask(022);
+    ~CommonUmask() { ::umask(old); }
+};
+
+// The request file of reportFile(), byte for byte.
+const QByteArray kReport = "POWEREDBY=CRYSTAL\r\n"
+                           "DATA SOURCE=server1\r\n"
+                           "AUTH=SQL\r\n"
+                           "USERID=sa\r\n"
+                           "PASSWORD=109,106,\r\n"
+                           "DATABASE=koriva\r\n"
+                           "COMPANY=Firm & Co\r\n"
+                           "ADDRESS=Kathmandu\r\n"
+                           "REPORT=STAFFDAILY\r\n"
+                           "CAPTION=\r\n"
+                           "PAN=301234567\r\n"
+                           "INV_NO=\r\n"
+                           "INIT=2026-12-13\r\n"
+                           "FINAL=2027-01-02\r\n"
+                           "ADATE=\r\n"
+                           "BDATE=\r\n"
+                           "FROM_DATE=Date: 2083/08/27\r\n"
+                           "FIRM=\r\n"
+                           "OUTPUT=Preview\r\n"
+                           "DATETYPE=BS\r\n"
+                           "LOGINUSERID=7\r\n"
+                           "LOGINUSERNAME=RAM\r\n"
+                           "IMAGEPATH=\r\n"
+                           "TO=\r\n"
+                           "CC=\r\n"
+                           "BCC=\r\n"
+                           "SUBJECT=\r\n"
+                           "ATTACHFILE=\r\n"
+                           "BODY=\r\n"
+                           "LOCAL_WEBAPI=\r\n"
+                           "HOSTING_API=\r\n"
+                           "PHP=\r\n"
+                           "EDITED=\r\n"
+                           "DIV_ID=\r\n"
+                           "TAG=\r\n";
+
 } // namespace
 
 class Workstation : public QObject {
@@ -45,6 +102,7 @@ private slots:
     }
 
     void firstStartMakesFoldersAndDefaults() {
+        CommonUmask umask;
         orv::Workstation ws(home());
         QVERIFY(ws.fillaliaslist().isEmpty());
         for (const char* sub : {"", "/temp", "/INSURANCE", "/IMS"})
@@ -53,21 +111,123 @@ private slots:
 
         QCOMPARE(ws.readconnsetting(QStringLiteral("USERNAME"), QStringLiteral("KORIVA")),
                  QStringLiteral("sa"));
-        const QList<QByteArray> lines = readAll(ws.connectionFile(QStringLiteral("KORIVA"))).split('\n');
-        QCOMPARE(lines.size(), 13); // twelve lines, each ended by CR LF
-        QCOMPARE(lines[0], QByteArray("username=sa\r"));
-        QVERIFY(lines[1].startsWith("password="));
-        QVERIFY(!lines[1].contains(ws.settings().defaultDbPassword().toLatin1()));
-        const QByteArrayList rest{"auth=SQL\r",   "server=ORVANTE\r", "database=koriva\r",
-                                  "BARCODE=ZEBRA\r", "ITEMPULL=NO\r",  "PHARMACY=\r",
-                                  "PRINTER_MODE=\r", "PRINTERS=\r",    "PAPER_SIZE=\r",
-                                  "VENUE=\r"};
-        QCOMPARE(lines.mid(2, 10), rest);
+        // The default password, scrambled with the shipped workstation key.
+        QCOMPARE(readAll(ws.connectionFile(QStringLiteral("KORIVA"))),
+                 QByteArray("username=sa\r\n"
+                            "password=86,114,111,44,107,124,62,89,127,\r\n"
+                            "auth=SQL\r\n"
+                            "server=ORVANTE\r\n"
+                            "database=koriva\r\n"
+                            "BARCODE=ZEBRA\r\n"
+                            "ITEMPULL=NO\r\n"
+                            "PHARMACY=\r\n"
+                            "PRINTER_MODE=\r\n"
+                            "PRINTERS=\r\n"
+                            "PAPER_SIZE=\r\n"
+                            "VENUE=\r\n"));
         QCOMPARE(ws.readconnsetting(QStringLiteral("PASSWORD"), QStringLiteral("KORIVA")),
-                 ws.settings().defaultDbPassword());
+                 QStringLiteral("Kor1va#Db"));
 
         ws.makeworkfolders(QStringLiteral("KORIVA"));
         QVERIFY(QDir(home() + QStringLiteral("/temp/KORIVA")).exists());
+
+        // Logons and scrambled passwords lie here: the owner's alone.
+        for (const char* folder : {"", "/temp", "/temp/KORIVA", "/INSURANCE", "/IMS"})
+            QVERIFY2(mode(home() + QLatin1String(folder)) == 0700, folder);
+        QCOMPARE(mode(ws.aliasFile()), 0600);
+        QCOMPARE(mode(ws.connectionFile(QStringLiteral("KORIVA"))), 0600);
+    }
+
+    // Each file the program writes or reads in the folder ends readable by its owner alone,
+    // also when an older copy was left with wider rights.
+    void filesAreTheOwnersAlone_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("path"); // inside the workstation folder
+        QTest::addColumn<int>("before");   // the rights found; 0: missing
+        QTest::addColumn<int>("after");
+        const QString conn = QStringLiteral("KORIVA_password.txt");
+        QTest::newRow("connection file read") << "readconnsetting" << conn << 0644 << 0600;
+        QTest::newRow("connection file written") << "writeconnfile" << conn << 0666 << 0600;
+        QTest::newRow("new connection file written") << "writeconnfile" << conn << 0 << 0600;
+        QTest::newRow("REPORT.txt") << "writereportfile"
+                                    << "REPORT.txt" << 0644 << 0600;
+        QTest::newRow("new REPORT.txt") << "writereportfile"
+                                        << "REPORT.txt" << 0 << 0600;
+        QTest::newRow("orvante.conf read") << "settings"
+                                           << "orvante.conf" << 0644 << 0600;
+        QTest::newRow("orvante.log") << "logError"
+                                     << "orvante.log" << 0664 << 0600;
+        QTest::newRow("new orvante.log") << "logError"
+                                         << "orvante.log" << 0 << 0600;
+        QTest::newRow("folder made again for the log") << "logError"
+                                                       << "" << 0755 << 0700;
+        QTest::newRow("AliasName.txt") << "fillaliaslist"
+                                       << "AliasName.txt" << 0644 << 0600;
+        QTest::newRow("pg_service.conf read") << "services"
+                                              << "pg_service.conf" << 0644 << 0600;
+        QTest::newRow("pg_service.conf written") << "writeService"
+                                                 << "pg_service.conf" << 0644 << 0600;
+        QTest::newRow("new pg_service.conf") << "writeService"
+                                             << "pg_service.conf" << 0 << 0600;
+        QTest::newRow("workstation folder") << "makeworkfolders"
+                                            << "" << 0755 << 0700;
+        QTest::newRow("temp folder") << "makeworkfolders"
+                                     << "temp" << 0777 << 0700;
+        QTest::newRow("alias work folder") << "makeworkfolders"
+                                           << "temp/KORIVA" << 0755 << 0700;
+        QTest::newRow("new alias work folder") << "makeworkfolders"
+                                               << "temp/KORIVA" << 0 << 0700;
+    }
+    void filesAreTheOwnersAlone() {
+        QFETCH(QString, action);
+        QFETCH(QString, path);
+        QFETCH(int, before);
+        QFETCH(int, after);
+        CommonUmask umask;
+        const QString alias = QStringLiteral("KORIVA");
+        orv::Workstation ws(home());
+        const QString target = path.isEmpty() ? home() : home() + QLatin1Char('/') + path;
+        QDir().mkpath(home());
+        if (before != 0) {
+            if (after == 0700)
+                QDir().mkpath(target);
+            else
+                writeFile(target, "username=clerk\r\n");
+            QVERIFY(::chmod(QFile::encodeName(target).constData(), mode_t(before)) == 0);
+            QCOMPARE(mode(target), before);
+        }
+
+        if (action == QLatin1String("readconnsetting")) {
+            QCOMPARE(ws.readconnsetting(QStringLiteral("USERNAME"), alias),
+                     QStringLiteral("clerk"));
+        } else if (action == QLatin1String("writeconnfile")) {
+            ws.writeconnfile(alias, QStringLiteral("sa"), QStringLiteral("pw"),
+                             QStringLiteral("SQL"));
+        } else if (action == QLatin1String("writereportfile")) {
+            ReportSessionInfo info;
+            info.alias = alias;
+            ws.writereportfile(ReportRequest{}, info);
+        } else if (action == QLatin1String("settings")) {
+            QCOMPARE(ws.settings().reportProgram(), QStringLiteral("orvante-report"));
+        } else if (action == QLatin1String("logError")) {
+            const QByteArray old = qgetenv("ORVANTE_HOME");
+            const auto restore = qScopeGuard([&] { qputenv("ORVANTE_HOME", old); });
+            qputenv("ORVANTE_HOME", QFile::encodeName(home()));
+            orv::logError(FileError(QStringLiteral("disk gone")), QStringLiteral("test"));
+            QVERIFY(readAll(home() + QStringLiteral("/orvante.log")).contains("disk gone"));
+        } else if (action == QLatin1String("fillaliaslist")) {
+            ws.fillaliaslist();
+        } else if (action == QLatin1String("services")) {
+            ws.services();
+        } else if (action == QLatin1String("writeService")) {
+            orv::EmbeddedServer(home()).writeService(ws.serviceFile());
+            QVERIFY(readAll(ws.serviceFile()).contains("[KORIVA]\n"));
+        } else if (action == QLatin1String("makeworkfolders")) {
+            ws.makeworkfolders(alias);
+        } else {
+            QFAIL("unknown action");
+        }
+        QCOMPARE(mode(target), after);
     }
 
     void seedsFromTheSystemFolder() {
@@ -144,19 +304,31 @@ private slots:
                                  ws.readconnsetting(QStringLiteral("AUTH"), QStringLiteral("K")));
     }
 
+    // The dates are the same bytes whatever the locale: the report program parses them.
+    void reportFile_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("en_US") << QStringLiteral("en_US");
+        QTest::newRow("ne_NP") << QStringLiteral("ne_NP");
+    }
     void reportFile() {
+        QFETCH(QString, locale);
+        const QLocale old;
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(old); });
+        QLocale::setDefault(QLocale(locale));
+        // The locale is in force and would have written these dates differently.
+        QVERIFY(QLocale().toString(QDate(2026, 12, 13), QLocale::ShortFormat) !=
+                QStringLiteral("2026-12-13"));
+
         orv::Workstation ws(home());
         ws.prepareFolders();
         writeFile(ws.connectionFile(QStringLiteral("KORIVA")),
-                  "username=sa\r\npassword=" +
-                      storedpassword(QStringLiteral("pw"), ws.settings().workstationKey()).toLatin1() +
-                      "\r\nauth=sql\r\n");
+                  "username=sa\r\npassword=109,106,\r\nauth=sql\r\n");
         ReportRequest r;
         r.company = QStringLiteral("Firm & Co");
         r.address = QStringLiteral("Kathmandu");
         r.report = QStringLiteral("STAFFDAILY");
-        r.init = QStringLiteral("2026/12/13");
-        r.final = QStringLiteral("2026/12/13");
+        r.init = orv::reportdate(QDate(2026, 12, 13));
+        r.final = orv::reportdate(QDate(2027, 1, 2));
         r.poweredby = QStringLiteral("CRYSTAL");
         r.fromdate = QStringLiteral("Date: 2083/08/27");
         r.output = QStringLiteral("Preview");
@@ -170,24 +342,8 @@ private slots:
         info.userName = QStringLiteral("RAM");
 
         ws.writereportfile(r, info);
-        QByteArray data = readAll(ws.reportFile());
-        QVERIFY(data.endsWith("TAG=\r\n"));
-        QList<QByteArray> lines = data.split('\n');
-        lines.removeLast();
-        QCOMPARE(lines.size(), 35);
-        for (const QByteArray& l : lines)
-            QVERIFY2(l.endsWith('\r'), l.constData());
-        const QString text = QString::fromUtf8(data);
-        const QStringList expected{
-            "POWEREDBY=CRYSTAL", "DATA SOURCE=server1", "AUTH=SQL", "USERID=sa",
-            "PASSWORD=" + storedpassword(QStringLiteral("pw"), ws.settings().workstationKey()),
-            "DATABASE=koriva", "COMPANY=Firm & Co", "ADDRESS=Kathmandu", "REPORT=STAFFDAILY",
-            "CAPTION=", "PAN=301234567", "INV_NO=", "INIT=2026/12/13", "FINAL=2026/12/13",
-            "ADATE=", "BDATE=", "FROM_DATE=Date: 2083/08/27", "FIRM=", "OUTPUT=Preview",
-            "DATETYPE=BS", "LOGINUSERID=7", "LOGINUSERNAME=RAM", "IMAGEPATH=", "TO=", "CC=",
-            "BCC=", "SUBJECT=", "ATTACHFILE=", "BODY=", "LOCAL_WEBAPI=", "HOSTING_API=", "PHP=",
-            "EDITED=", "DIV_ID=", "TAG="};
-        QCOMPARE(text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts), expected);
+        QCOMPARE(readAll(ws.reportFile()), kReport);
+        QCOMPARE(orv::reportdate(QDate()), QString());
 
         // The data source prefers the crystal server, then the connection file's online server;
         // and a new request rewrites the whole file.

@@ -28,7 +28,8 @@ inline const QString kAlias = QStringLiteral("KORITEST");
 
 class ShellHarness {
 public:
-    ShellHarness() {
+    // aliasFile, when given, is the workstation's AliasName.txt.
+    explicit ShellHarness(const QByteArray& aliasFile = {}) {
         // The program closes and reopens dKoriva; checks go through a connection of their own.
         check = db.open(QStringLiteral("harness"));
         const QString home = m_dir.path() + QStringLiteral("/ws");
@@ -49,6 +50,11 @@ public:
                            .toUtf8());
         conf.close();
         workstation->writeconnfile(kAlias, QString(), QString(), QStringLiteral("WINDOWS"));
+        if (!aliasFile.isEmpty()) {
+            QFile aliases(workstation->aliasFile());
+            if (aliases.open(QIODevice::WriteOnly))
+                aliases.write(aliasFile);
+        }
         startup = std::make_unique<Startup>(*workstation, prompter);
     }
 

@@ -11,8 +11,32 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using orv::DataModule;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int mode(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
+}
+
+// The umask most systems give, so that a file made without care would be 0644.
+struct CommonUmask {
+    mode_t old = ::umask(022);
+    ~CommonUmask() { ::umask(old); }
+};
+
+} // namespace
+
 using orv::EmbeddedServer;
 using orv::test::ScriptedPrompter;
 
@@ -32,6 +56,7 @@ private slots:
     }
 
     void firstStartMakesTheDatabaseAndLaterStartsRestartIt() {
+        CommonUmask umask;
         orv::Workstation ws(home());
         ScriptedPrompter prompter;
         prompter.passwords << QStringLiteral("one") << QStringLiteral("two") // differ: asked again
@@ -43,6 +68,14 @@ private slots:
         QCOMPARE(ws.fillaliaslist(), QStringList{QStringLiteral("KORIVA")});
         QCOMPARE(ws.readconnsetting(QStringLiteral("AUTH"), QStringLiteral("KORIVA")),
                  QStringLiteral("WINDOWS"));
+        // The folder and what the first start wrote there are the owner's alone.
+        for (const QString& folder :
+             {home(), home() + QStringLiteral("/temp"), home() + QStringLiteral("/INSURANCE"),
+              home() + QStringLiteral("/IMS")})
+            QVERIFY2(mode(folder) == 0700, qPrintable(folder));
+        for (const QString& file :
+             {ws.serviceFile(), ws.aliasFile(), ws.connectionFile(QStringLiteral("KORIVA"))})
+            QVERIFY2(mode(file) == 0600, qPrintable(file));
 
         EmbeddedServer server(home());
         QVERIFY(server.isRunning());
@@ -74,6 +107,34 @@ private slots:
         QVERIFY(prompter.passwords.isEmpty());
         DataModule dm(ws, prompter);
         QVERIFY(dm.opendatabase(DataModule::Main, QStringLiteral("KORIVA")));
+    }
+
+    // The service file is lost but the private cluster is still there: it is found and its
+    // service written again, and no administrator's password is asked for, since the
+    // database it would set up already exists.
+    void lostServiceFileIsWrittenAgain() {
+        orv::Workstation ws(home());
+        ScriptedPrompter prompter;
+        prompter.passwords << QStringLiteral("pw") << QStringLiteral("pw");
+        QVERIFY(orv::ensureEmbeddedDefault(ws, prompter));
+        const QByteArray service = readAll(ws.serviceFile());
+        EmbeddedServer server(home());
+        server.stop();
+        QVERIFY(QFile::remove(ws.serviceFile()));
+        prompter.shown.clear();
+
+        QVERIFY(orv::ensureEmbeddedDefault(ws, prompter));
+        QVERIFY2(prompter.shown.isEmpty(), qPrintable(prompter.texts().join('|')));
+        QCOMPARE(readAll(ws.serviceFile()), service);
+        QVERIFY(server.isRunning());
+        DataModule dm(ws, prompter);
+        QVERIFY(dm.opendatabase(DataModule::Main, QStringLiteral("KORIVA")));
+        // The database is the first one, with its administrator's password.
+        const QString stored = orv::scalar(QStringLiteral("select password from userlist where "
+                                                          "userid=1"),
+                                           {}, dm.database(DataModule::Main))
+                                   .toString();
+        QCOMPARE(stored, QStringLiteral("3,4,")); // PW with the shipped database key
     }
 
     void demoDataOnRequest() {

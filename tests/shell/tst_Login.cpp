@@ -3,6 +3,7 @@
 #include "TestMain.h"
 #include "TextRoutines.h"
 
+#include <QDir>
 #include <QSqlQuery>
 
 using orv::test::ShellHarness;
@@ -11,24 +12,42 @@ class Login : public QObject {
     Q_OBJECT
 
 private slots:
+    // A typed name that is a user's whole name is that user; a part of a name finds the
+    // first user, in user-id order, whose name begins with it.
     void userNameCompletes_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("lower case prefix") << QStringLiteral("adm") << QStringLiteral("ADMIN");
-        QTest::newRow("mixed case") << QStringLiteral("rO") << QStringLiteral("ROSHAN");
-        // RAMESH has the lower user id, so "ram" always finds RAMESH, never RAM.
-        QTest::newRow("shared prefix by user id")
-            << QStringLiteral("Ram") << QStringLiteral("RAMESH");
-        QTest::newRow("whole name") << QStringLiteral("ram ") << QStringLiteral("RAMESH");
-        QTest::newRow("unknown is cleared") << QStringLiteral("xyz") << QString();
+        QTest::addColumn<int>("userId"); // 0: nobody
+        QTest::newRow("lower case prefix") << QStringLiteral("adm") << QStringLiteral("ADMIN") << 1;
+        QTest::newRow("mixed case") << QStringLiteral("rO") << QStringLiteral("ROSHAN") << 4;
+        QTest::newRow("whole name that begins an earlier user's")
+            << QStringLiteral("RAM") << QStringLiteral("RAM") << 3;
+        QTest::newRow("whole name, other letter case")
+            << QStringLiteral("Ram") << QStringLiteral("RAM") << 3;
+        QTest::newRow("whole name with blanks around")
+            << QStringLiteral(" ram ") << QStringLiteral("RAM") << 3;
+        QTest::newRow("part of two names: the lower user id")
+            << QStringLiteral("ra") << QStringLiteral("RAMESH") << 2;
+        QTest::newRow("part of one name")
+            << QStringLiteral("rame") << QStringLiteral("RAMESH") << 2;
+        QTest::newRow("the longer whole name")
+            << QStringLiteral("ramesh") << QStringLiteral("RAMESH") << 2;
+        QTest::newRow("names apart only by case: the same case")
+            << QStringLiteral("SITA") << QStringLiteral("SITA") << 7;
+        QTest::newRow("names apart only by case: else the lower user id")
+            << QStringLiteral("Sita") << QStringLiteral("sita") << 6;
+        QTest::newRow("unknown is cleared") << QStringLiteral("xyz") << QString() << 0;
     }
     void userNameCompletes() {
         QFETCH(QString, typed);
         QFETCH(QString, shown);
+        QFETCH(int, userId);
         ShellHarness h;
         h.addUser(2, QStringLiteral("RAMESH"), QStringLiteral("x"));
         h.addUser(3, QStringLiteral("RAM"), QStringLiteral("x"));
         h.addUser(4, QStringLiteral("ROSHAN"), QStringLiteral("x"));
+        h.addUser(6, QStringLiteral("sita"), QStringLiteral("x"));
+        h.addUser(7, QStringLiteral("SITA"), QStringLiteral("x"));
         h.openDatabase();
         // A working date picked before the name is confirmed becomes the session's.
         const QDate day(2024, 5, 20);
@@ -53,6 +72,13 @@ private slots:
         QCOMPARE(s.todate, day);
         QCOMPARE(s.uptodate, day);
         QVERIFY(h.prompter.shown.isEmpty());
+
+        // The login is that user's.
+        h.enterPassword(userId == 1 ? QStringLiteral("admin") : QStringLiteral("x"));
+        QVERIFY2(h.prompter.shown.isEmpty(), qPrintable(h.prompter.texts().join('|')));
+        QVERIFY(h.startup->mainMenu.isVisible());
+        QCOMPARE(s.gUserId, userId);
+        QCOMPARE(s.gUserName, shown);
     }
 
     // Without a window manager no focus change reaches the dialog: the login still opens
@@ -193,6 +219,41 @@ private slots:
         QVERIFY(h.startup->login.isVisible());
         QVERIFY(!h.startup->mainMenu.isVisible());
         QCOMPARE(h.startup->session.gUserId, 0);
+    }
+
+    // No service matches the alias file: the login says so and opens nothing.
+    void noDatabaseListed() {
+        ShellHarness h("SHOP\r\n");
+        QCOMPARE(h.login<QComboBox>("ComboBox1")->count(), 0);
+        h.startup->show();
+        h.login<QLineEdit>("edtUserName")->setText(QStringLiteral("admin"));
+        h.login<QLineEdit>("Edit1")->setText(QStringLiteral("admin"));
+        h.login<QPushButton>("Button1")->click();
+        QCOMPARE(h.prompter.texts(),
+                 QStringList{QStringLiteral("No database is listed: AliasName.txt matches none of "
+                                            "the services in pg_service.conf.")});
+        QVERIFY(h.startup->login.isVisible());
+        QVERIFY(!h.startup->mainMenu.isVisible());
+        QVERIFY(h.startup->session.gDatabase.isEmpty());
+        QCOMPARE(QDir(h.workstation->home()).entryList({QStringLiteral("*_password.txt")}),
+                 QStringList{orv::test::kAlias + QStringLiteral("_password.txt")});
+        QCOMPARE(h.value(QStringLiteral("select count(*) from userlog")).toInt(), 0);
+    }
+
+    // Passwords scrambled with a wrong key could not be read by the other programs.
+    void databaseKeyOutOfRange() {
+        ShellHarness h;
+        QFile conf(h.workstation->settings().filePath());
+        QVERIFY(conf.open(QIODevice::Append));
+        conf.write("[keys]\ndatabase=256\n");
+        conf.close();
+        h.logIn(QStringLiteral("admin"), QStringLiteral("admin"));
+        QCOMPARE(h.prompter.texts(),
+                 QStringList{QStringLiteral("The setting keys/database in orvante.conf is not a "
+                                            "number from 0 to 255.")});
+        QVERIFY(h.startup->login.isVisible());
+        QVERIFY(!h.startup->mainMenu.isVisible());
+        QCOMPARE(h.value(QStringLiteral("select count(*) from userlog")).toInt(), 0);
     }
 
     void cancelEndsTheProgram() {

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 using orv::test::ShellHarness;
@@ -18,6 +19,11 @@ QAction* item(ShellHarness& h, const QString& name) {
     if (!a)
         qFatal("no menu item %s", qPrintable(name));
     return a;
+}
+
+QByteArray reportBytes(ShellHarness& h) {
+    QFile f(h.workstation->reportFile());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QStringList reportLines(ShellHarness& h) {
@@ -253,26 +259,32 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("invno");
         QTest::addColumn<bool>("range");
+        // The request's dates are the same bytes whatever the locale.
+        QTest::addColumn<QString>("locale");
         using A = orv::Prompter::Answer;
         QTest::newRow("Staff Daily Census") << "StaffDailyCensus" << QList<int>{} << "STAFFDAILY"
                                             << ""
-                                            << "" << false;
+                                            << "" << false << "en_US";
+        QTest::newRow("Staff Daily Census, Nepali locale")
+            << "StaffDailyCensus" << QList<int>{} << "STAFFDAILY"
+            << ""
+            << "" << false << "ne_NP";
         QTest::newRow("Staff Daily Sheet, same page detail")
             << "StaffDailySheet" << QList<int>{} << "STAFFDAILYSHEEET"
             << "CANCEL"
-            << "0" << true;
+            << "0" << true << "ne_NP";
         QTest::newRow("Staff Daily Sheet, summary")
             << "StaffDailySheet" << QList<int>{int(A::Yes)} << "STAFFDAILYSHEEET"
             << "YES"
-            << "0" << true;
+            << "0" << true << "en_US";
         QTest::newRow("Staff Due Balance Summary, staff")
             << "StaffDueBalanceSummary" << QList<int>{int(A::Yes)} << "CLIENTBALANCEREPORT1"
             << ""
-            << "0" << true;
+            << "0" << true << "ne_NP";
         QTest::newRow("Staff Due Balance Summary, client detail")
             << "StaffDueBalanceSummary" << QList<int>{} << "CLIENTBALANCEREPORT"
             << ""
-            << "0" << true;
+            << "0" << true << "en_US";
     }
     void reportItems() {
         QFETCH(QString, itemName);
@@ -281,6 +293,10 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, invno);
         QFETCH(bool, range);
+        QFETCH(QString, locale);
+        const QLocale oldLocale;
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(oldLocale); });
+        QLocale::setDefault(QLocale(locale));
         ShellHarness h;
         h.logIn(QStringLiteral("admin"), QStringLiteral("admin"));
         QVERIFY(h.startup->mainMenu.isVisible());
@@ -309,11 +325,12 @@ private slots:
                  QStringList{range ? QStringLiteral("Date Range") : QStringLiteral("UptoDate")});
 
         const orv::Session& s = h.startup->session;
-        const QString shortFrom =
-            QLocale().toString(range ? s.fromdate : s.uptodate, QLocale::ShortFormat);
-        const QString shortTo =
-            QLocale().toString(range ? s.todate : s.uptodate, QLocale::ShortFormat);
         QCOMPARE(range ? s.fromdate : s.uptodate, orv::bstoad(range ? from : to, h.check));
+        const QByteArray request = reportBytes(h);
+        // BS 2083/04/01 is AD 2026-07-17, BS 2083/05/15 AD 2026-08-31.
+        QVERIFY2(request.contains(range ? "\r\nINIT=2026-07-17\r\nFINAL=2026-08-31\r\n"
+                                        : "\r\nINIT=2026-08-31\r\nFINAL=2026-08-31\r\n"),
+                 request.constData());
         const QStringList lines = reportLines(h);
         QCOMPARE(lines.size(), 36); // 35 lines, each ended by CR LF
         QCOMPARE(reportValue(lines, "POWEREDBY"), QStringLiteral("CRYSTAL"));
@@ -324,8 +341,6 @@ private slots:
         QCOMPARE(reportValue(lines, "CAPTION"), caption);
         QCOMPARE(reportValue(lines, "PAN"), QStringLiteral("1207/066/067"));
         QCOMPARE(reportValue(lines, "INV_NO"), invno);
-        QCOMPARE(reportValue(lines, "INIT"), shortFrom);
-        QCOMPARE(reportValue(lines, "FINAL"), shortTo);
         QCOMPARE(reportValue(lines, "ADATE"), QString());
         QCOMPARE(reportValue(lines, "BDATE"), QString());
         QCOMPARE(reportValue(lines, "FIRM"), QString());
