@@ -161,17 +161,21 @@ QString reportdate(const QDate& day) {
 
 void Workstation::writereportfile(const ReportRequest& r, const ReportSessionInfo& info) const {
     prepareFolders();
-    const QString online = readconnsetting(QStringLiteral("ONLINESERVER"), info.alias);
+    // Before a database is chosen there is no connection file, and no logon to hand over.
+    const auto logon = [&](const QString& key) {
+        return info.alias.isEmpty() ? QString() : readconnsetting(key, info.alias);
+    };
+    const QString online = logon(QStringLiteral("ONLINESERVER"));
     const QString source = !online.isEmpty()               ? online
                            : !info.crystalServer.isEmpty() ? info.crystalServer
                                                            : info.serverName;
-    const QString password = storedpassword(readconnsetting(QStringLiteral("PASSWORD"), info.alias),
-                                            m_settings.workstationKey());
+    const QString password =
+        storedpassword(logon(QStringLiteral("PASSWORD")), m_settings.workstationKey());
     QStringList lines{
         QStringLiteral("POWEREDBY=") + r.poweredby,
         QStringLiteral("DATA SOURCE=") + source,
-        QStringLiteral("AUTH=") + readconnsetting(QStringLiteral("AUTH"), info.alias).toUpper(),
-        QStringLiteral("USERID=") + readconnsetting(QStringLiteral("USERNAME"), info.alias),
+        QStringLiteral("AUTH=") + logon(QStringLiteral("AUTH")).toUpper(),
+        QStringLiteral("USERID=") + logon(QStringLiteral("USERNAME")),
         QStringLiteral("PASSWORD=") + password,
         QStringLiteral("DATABASE=") + info.databaseName,
         QStringLiteral("COMPANY=") + r.company,

@@ -47,8 +47,8 @@ QString passwordLine(QByteArray line, const QString& source) {
     if (line.endsWith('\r'))
         line.chop(1);
     if (line.isEmpty())
-        throw Error(QStringLiteral("The first line of %1 is empty; it must hold the "
-                                   "administrator's password.")
+        throw Error(QStringLiteral("The administrator's password must not be empty: the first "
+                                   "line of %1 is empty.")
                         .arg(source));
     if (line.contains('\0'))
         throw Error(QStringLiteral("The first line of %1 holds a NUL byte, which a password "

@@ -360,6 +360,24 @@ private slots:
         QVERIFY(readAll(ws.reportFile()).contains("DATA SOURCE=online\r\n"));
     }
 
+    // A request made before any database was chosen carries no logon and leaves no stray
+    // "_password.txt" behind.
+    void reportWithoutAlias() {
+        orv::Workstation ws(home());
+        ReportRequest r;
+        r.report = QStringLiteral("STAFFDAILY");
+        ReportSessionInfo info;
+        info.serverName = QStringLiteral("server1");
+        ws.writereportfile(r, info);
+        const QByteArray data = readAll(ws.reportFile());
+        QVERIFY(data.startsWith("POWEREDBY=\r\nDATA SOURCE=server1\r\nAUTH=\r\nUSERID=\r\n"
+                                "PASSWORD=\r\n"));
+        QVERIFY(data.contains("\r\nREPORT=STAFFDAILY\r\n"));
+        QCOMPARE(QDir(home()).entryList({QStringLiteral("*_password.txt")}), QStringList());
+        QVERIFY_THROWS_EXCEPTION(FileError, ws.readconnsetting(QStringLiteral("AUTH"), QString()));
+        QCOMPARE(QDir(home()).entryList({QStringLiteral("*_password.txt")}), QStringList());
+    }
+
     void missingReportProgram() {
         orv::Workstation ws(home());
         ws.prepareFolders();

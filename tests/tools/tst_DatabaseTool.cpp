@@ -58,7 +58,7 @@ private slots:
         QTest::addColumn<QString>("refusal"); // %1: where the line came from
         QTest::addColumn<QString>("stored");
         const QString empty = QStringLiteral(
-            "The first line of %1 is empty; it must hold the administrator's password.");
+            "The administrator's password must not be empty: the first line of %1 is empty.");
         const QString nul = QStringLiteral(
             "The first line of %1 holds a NUL byte, which a password cannot contain.");
         const QString notUtf8 = QStringLiteral("The first line of %1 is not UTF-8 text.");
