@@ -682,8 +682,8 @@ void TClientVisit_frm::visitReport(const QString& report, const QString& output)
         r.report = report;
         r.caption = QStringLiteral("From: ") + adtobs(m_session.fromdate) + QStringLiteral(" To ") +
                     adtobs(m_session.todate);
-        r.init = QLocale().toString(m_session.fromdate, QLocale::ShortFormat);
-        r.final = QLocale().toString(m_session.todate, QLocale::ShortFormat);
+        r.init = reportdate(m_session.fromdate);
+        r.final = reportdate(m_session.todate);
         r.poweredby = output;
         r.output = QStringLiteral("Preview");
         ReportSessionInfo info;

@@ -584,8 +584,8 @@ private slots:
         QVERIFY(lines.contains(QStringLiteral("OUTPUT=Preview")));
         QVERIFY(lines.contains(QStringLiteral("CAPTION=From: 2080/12/19 To 2080/12/29")));
         QVERIFY(lines.contains(QStringLiteral("COMPANY=Orvante Solutions Pvt. Ltd.")));
-        QVERIFY(lines.contains(QStringLiteral("INIT=") +
-                               QLocale().toString(QDate(2024, 4, 1), QLocale::ShortFormat)));
+        QVERIFY(lines.contains(QStringLiteral("INIT=2024-04-01")));
+        QVERIFY(lines.contains(QStringLiteral("FINAL=2024-04-11")));
     }
 
     // A picture for a person to look at, written only when ORVANTE_SCREENSHOT_DIR is set.
