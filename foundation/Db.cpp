@@ -224,7 +224,11 @@ void execScript(const QSqlDatabase& db, const QString& script, const QString& na
         conn, [](void*, const char*) {}, nullptr);
     PGresult* res = PQexec(conn, script.toUtf8().constData());
     const ExecStatusType st = PQresultStatus(res);
-    const QString message = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
+    QString message = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
+    // A step's own refusal says all in its words; the server's context lines add nothing.
+    if (const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
+        state && qstrcmp(state, "P0001") == 0)
+        message = QString::fromUtf8(PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY)).trimmed();
     PQclear(res);
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && st != PGRES_EMPTY_QUERY)
         throw DbError(message, name);
