@@ -167,8 +167,10 @@ QString Dialect::likePattern(const QString& text) const {
 }
 
 QString Dialect::serverClockStatement() const {
+    // The database's own clock function (the schema's getdate()), so one database can be
+    // given a clock of its own.
     if (m_kind == Kind::Postgres)
-        return QStringLiteral("select localtimestamp as servertime");
+        return QStringLiteral("select getdate() as servertime");
     return QStringLiteral("select getdate() as servertime from config with (nolock) ");
 }
 

@@ -1,6 +1,7 @@
 #include "DemoData.h"
 
 #include "AppSettings.h"
+#include "ConfigLookups.h"
 #include "CopyWriter.h"
 #include "Db.h"
 #include "DemoNames.h"
@@ -566,7 +567,7 @@ void Builder::refuseWhenNotEmpty() {
 }
 
 void Builder::readContext() {
-    m_today = int(scalar(QStringLiteral("select current_date"), {}, m_db).toDate().toJulianDay());
+    m_today = int(servertoday(Dialect(), m_db).toJulianDay());
 
     std::vector<FiscalYear> all;
     {

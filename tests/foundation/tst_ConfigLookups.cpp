@@ -87,6 +87,10 @@ private slots:
         QVERIFY2(before <= server && server <= after, qPrintable(server.toString(Qt::ISODate)));
         QCOMPARE(time.msec(), 0);
         QVERIFY(serverversion(Dialect()).startsWith(QLatin1String("PostgreSQL")));
+        // The clock read is the database's getdate(), which a database may have stopped.
+        db.setClock(QDateTime(QDate(2024, 4, 11), QTime(9, 30, 15)));
+        QCOMPARE(servertoday(Dialect()), QDate(2024, 4, 11));
+        QCOMPARE(servertime(Dialect()), QTime(9, 30, 15));
     }
 };
 

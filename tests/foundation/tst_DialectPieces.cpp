@@ -86,8 +86,7 @@ private slots:
             " into unlogged tClientSearch5");
         row("SQL clock", kSql.serverClockStatement(),
             "select getdate() as servertime from config with (nolock) ");
-        row("POSTGRES clock", kPostgres.serverClockStatement(),
-            "select localtimestamp as servertime");
+        row("POSTGRES clock", kPostgres.serverClockStatement(), "select getdate() as servertime");
         row("SQL version", kSql.serverVersionStatement(),
             " SELECT CAST( SUBSTRING(@@VERSION,1,26) AS VARCHAR) AS VERSION_NAME ");
     }

@@ -25,6 +25,10 @@
 namespace orv::test {
 
 inline const QString kAlias = QStringLiteral("KORITEST");
+// The working day a log-in picks (BS 2083/08/27) and its fiscal year, which the harness makes
+// the database's current one, whatever the day of the run.
+inline const QDate kWorkingDay(2026, 12, 13);
+inline const QString kFiscalYear = QStringLiteral("FY8384");
 
 class ShellHarness {
 public:
@@ -32,6 +36,9 @@ public:
     explicit ShellHarness(const QByteArray& aliasFile = {}) {
         // The program closes and reopens dKoriva; checks go through a connection of their own.
         check = db.open(QStringLiteral("harness"));
+        exec(QStringLiteral("update config set value=(select prefix from fiscalyr where "
+                            "fiscalyear='%1') where item='PREFIX'")
+                 .arg(kFiscalYear));
         const QString home = m_dir.path() + QStringLiteral("/ws");
         qputenv("ORVANTE_SYSTEM_DIR", (m_dir.path() + QStringLiteral("/none")).toLocal8Bit());
         workstation = std::make_unique<Workstation>(home);
@@ -115,8 +122,10 @@ public:
         QTest::keyClick(edit, Qt::Key_Return);
     }
 
+    // Logs in on the working day.
     void logIn(const QString& user, const QString& password) {
         openDatabase();
+        login<QDateEdit>("DateTimePicker1")->setDate(kWorkingDay);
         enterUser(user);
         enterPassword(password);
     }

@@ -41,8 +41,10 @@ QString amount(const QVariant& v) {
 class Dashboards : public QObject {
     Q_OBJECT
 
-    // Today is the 27th of a BS month (or later), so the month has a few days left.
-    void seed(const QSqlDatabase& db) {
+    // The rows around a day: two open invoices and a settled and an overpaid one, receipts of
+    // the day, of the first day of its BS month (which may be the day itself) and of a year
+    // before, and visits and a work-sheet line of the day and the two days before.
+    static void seed(const QSqlDatabase& db, const QDate& day) {
         orv::execScript(db, QStringLiteral(R"(
 insert into emplist (id, empname, status, department) values (1, 'GITA', 1, 1), (2, 'RAJU', 1, 1);
 insert into clientinfo (id, staff) values (1, 1), (2, 2), (3, 2);
@@ -52,42 +54,47 @@ insert into client (sn, id, firmname, status, firm, regno, ac_code) values
   (2, 2, 'HIMAL HOSPITAL', 'Active', 1, '602', 0),
   (3, 3, 'TEKU CLINIC', 'Active', 1, '603', 0);
 insert into invoice (inv_no, fy, firm, ddate, sn, id, amount, paid, staff, original_inv) values
-  ('NASL0000001', 'N', 1, current_date - 40, 1, 1, 1000, 400, 1, 1),
-  ('NASL0000002', 'N', 1, current_date - 10, 1, 1, 500, 0, 1, 0),
-  ('NASL0000003', 'N', 1, current_date - 5, 2, 2, 800, 800, 2, 0),
-  ('NASL0000004', 'N', 1, current_date - 3, 3, 3, 300, 350, 2, 0);
+  ('NASL0000001', 'N', 1, date '%1' - 40, 1, 1, 1000, 400, 1, 1),
+  ('NASL0000002', 'N', 1, date '%1' - 10, 1, 1, 500, 0, 1, 0),
+  ('NASL0000003', 'N', 1, date '%1' - 5, 2, 2, 800, 800, 2, 0),
+  ('NASL0000004', 'N', 1, date '%1' - 3, 3, 3, 300, 350, 2, 0);
 insert into cashreceipt (r_no, fy, firm, ddate, sn, id, inv_no, staff, staff1, total, discount, amount) values
-  ('NARE0000001', 'N', 1, current_date, 1, 1, 'NASL0000001', 1, 2, 300, 50, 350),
-  ('NARE0000003', 'N', 1, current_date - 400, 2, 2, 'NASL0000003', 2, 2, 800, 0, 800);
+  ('NARE0000001', 'N', 1, '%1', 1, 1, 'NASL0000001', 1, 2, 300, 50, 350),
+  ('NARE0000003', 'N', 1, date '%1' - 400, 2, 2, 'NASL0000003', 2, 2, 800, 0, 800);
 insert into clientvisit (inv_no, ddate, sn, id, staff, service, billtime) values
-  ('NACV0000001', current_date, 1, 1, 1, 'backup', '11:00:00'),
-  ('NACV0000002', current_date - 1, 1, 1, 1, 'printer', '09:00:00'),
-  ('NACV0000003', current_date - 2, 3, 3, 2, 'too old for the board', '09:00:00');
-insert into staff_worksheet (ddate, staff, sn, id, remarks) values (current_date, 2, 2, 2, 'renewal call');
-)"));
-        // The second receipt on the first day of this BS month, which may be today.
-        const QString month = orv::adtobs(QDate::currentDate(), db).left(7);
+  ('NACV0000001', '%1', 1, 1, 1, 'backup', '11:00:00'),
+  ('NACV0000002', date '%1' - 1, 1, 1, 1, 'printer', '09:00:00'),
+  ('NACV0000003', date '%1' - 2, 3, 3, 2, 'too old for the board', '09:00:00');
+insert into staff_worksheet (ddate, staff, sn, id, remarks) values ('%1', 2, 2, 2, 'renewal call');
+)")
+                                .arg(day.toString(Qt::ISODate)));
         orv::SqlQuery q(db);
         q.prepare(QStringLiteral("insert into staff_target (staff, bs_month, target) values "
                                  "(1, :m, 10000)"))
-            .bind(QStringLiteral(":m"), month)
+            .bind(QStringLiteral(":m"), orv::adtobs(day, db).left(7))
             .exec();
         q.prepare(QStringLiteral(
                       "insert into cashreceipt (r_no, fy, firm, ddate, sn, id, inv_no, staff, "
                       "staff1, total, discount, amount) values ('NARE0000002', 'N', 1, :d, 1, "
                       "1, 'NASL0000001', 1, 1, 50, 0, 50)"))
-            .bind(QStringLiteral(":d"), monthFirst(db))
+            .bind(QStringLiteral(":d"), monthFirst(db, day))
             .exec();
     }
 
-    static QDate monthFirst(const QSqlDatabase& db) {
-        return orv::bsmonthfirst(orv::Dialect(), orv::adtobs(QDate::currentDate(), db), db);
+    static QDate monthFirst(const QSqlDatabase& db, const QDate& day) {
+        return orv::bsmonthfirst(orv::Dialect(), orv::adtobs(day, db), db);
+    }
+
+    // The due summary and the due list count from the server's date, whatever day it is.
+    static QDate serverDay(const QSqlDatabase& db) {
+        return orv::scalar(QStringLiteral("select current_date"), {}, db).toDate();
     }
 
 private slots:
     void staffDueSummary() {
         TestDb db;
-        seed(db.db());
+        const QDate today = serverDay(db.db());
+        seed(db.db(), today);
         const auto r = rows(db.db(), QStringLiteral("select * from sp_StaffDueSummary()"),
                             QStringLiteral("empname"));
         QCOMPARE(r.size(), 2);
@@ -99,8 +106,7 @@ private slots:
         QCOMPARE(gita.value("r_cnt").toInt(), 2);
         QCOMPARE(amount(gita.value("discount")), QStringLiteral("50.00"));
         QCOMPARE(amount(gita.value("receipt")), QStringLiteral("350.00"));
-        const QDate today = QDate::currentDate();
-        QCOMPARE(amount(gita.value("twodays")), monthFirst(db.db()) >= today.addDays(-1)
+        QCOMPARE(amount(gita.value("twodays")), monthFirst(db.db(), today) >= today.addDays(-1)
                                                     ? QStringLiteral("350.00")
                                                     : QStringLiteral("300.00"));
         QCOMPARE(amount(gita.value("target")), QStringLiteral("10000.00"));
@@ -121,7 +127,7 @@ private slots:
 
     void dueListFromAccount() {
         TestDb db;
-        seed(db.db());
+        seed(db.db(), serverDay(db.db()));
         const auto r = rows(db.db(), QStringLiteral("select * from sp_DueListFromAccount()"),
                             QStringLiteral("particular"));
         QCOMPARE(r.size(), 2);
@@ -140,25 +146,39 @@ private slots:
         QVERIFY(!r.contains(QStringLiteral("HIMAL HOSPITAL"))); // settled
     }
 
+    // Yesterday's and today's lines of a working day in FY8384, the current fiscal year, whose
+    // visits are counted from the first day of that year.
     void visitsWithWorkSheet() {
         TestDb db;
-        seed(db.db());
+        orv::execScript(db.db(), QStringLiteral("update config set value=(select prefix from "
+                                                "fiscalyr where fiscalyear='FY8384') where "
+                                                "item='PREFIX'"));
+        const QDate day = orv::bstoad(QStringLiteral("2083/08/27"), db.db());
+        seed(db.db(), day);
+        orv::execScript(db.db(), QStringLiteral("insert into clientvisit (inv_no, ddate, sn, id, "
+                                                "staff, service, billtime) values "
+                                                "('MACV0000001', '%1', 1, 1, 1, 'last year', "
+                                                "'09:00:00')")
+                                     .arg(orv::bstoad(QStringLiteral("2083/04/01"), db.db())
+                                              .addDays(-1)
+                                              .toString(Qt::ISODate)));
         QSqlQuery q(db.db());
-        QVERIFY(q.exec(QStringLiteral(
-            "select visit, worksheet, due, ld, visit_cnt, empname, firmname, dayss from "
-            "sp_visitwithworksheet(current_date - 1, current_date)")));
+        q.prepare(QStringLiteral("select visit, worksheet, due, ld, visit_cnt, empname, firmname, "
+                                 "dayss from sp_visitwithworksheet(:from, :to)"));
+        q.bindValue(QStringLiteral(":from"), day.addDays(-1));
+        q.bindValue(QStringLiteral(":to"), day);
+        QVERIFY(q.exec());
         QStringList seen;
         while (q.next()) {
             seen << q.value(0).toString();
             if (q.value(0).toString() == QLatin1String("backup")) {
                 QCOMPARE(q.value(1).toInt(), 0);
                 QCOMPARE(amount(q.value(2)), QStringLiteral("1100.00"));
-                QCOMPARE(q.value(3).toString(),
-                         orv::adtobs(QDate::currentDate().addDays(-10), db.db()));
+                QCOMPARE(q.value(3).toString(), QStringLiteral("2083/08/17"));
                 QCOMPARE(q.value(4).toInt(), 2); // both visits of this fiscal year
                 QCOMPARE(q.value(5).toString(), QStringLiteral("GITA"));
                 QCOMPARE(q.value(6).toString(), QStringLiteral("CITY PHARMACY"));
-                QCOMPARE(q.value(7).toString(), orv::adtobs(QDate::currentDate(), db.db()));
+                QCOMPARE(q.value(7).toString(), QStringLiteral("2083/08/27"));
             }
             if (q.value(0).toString() == QLatin1String("renewal call")) {
                 QCOMPARE(q.value(1).toInt(), 1);

@@ -1,6 +1,5 @@
 #include "BsDateEdit.h"
 #include "Calendar.h"
-#include "ConfigLookups.h"
 #include "DataModule.h"
 #include "DateRangeFrm.h"
 #include "Dialect.h"
@@ -25,7 +24,7 @@ using orv::test::TestDb;
 
 namespace {
 
-// A logged-in session on the test database, its working day in the current fiscal year.
+// A logged-in session on the test database in FY8384, on a working day of that year.
 struct Fixture {
     TestDb db;
     QTemporaryDir dir;
@@ -36,7 +35,9 @@ struct Fixture {
 
     Fixture() {
         session.gDatabase = QStringLiteral("POSTGRES");
-        session.curprefix = readconfig(QStringLiteral("PREFIX"));
+        session.curprefix =
+            scalar(QStringLiteral("select prefix from fiscalyr where fiscalyear='FY8384'"))
+                .toString();
         loadsessionfiscalbounds(session);
         session.gDate = bstoad(QStringLiteral("2083/08/27"));
         session.fromdate = bstoad(QStringLiteral("2083/08/01"));

@@ -122,12 +122,11 @@ private slots:
         QCOMPARE(s.curprefix, h.value(QStringLiteral("select value from config where "
                                                      "item='PREFIX'"))
                                   .toString());
-        QCOMPARE(s.gCurrentFiscalYear,
-                 h.value(QStringLiteral("select fiscalyear from fiscalyr where prefix=(select "
-                                        "value from config where item='PREFIX')"))
-                     .toString());
-        QVERIFY(s.fystart <= s.gDate && s.gDate <= s.fyend);
-        QVERIFY(s.firstfystart < s.fystart);
+        QCOMPARE(s.gCurrentFiscalYear, orv::test::kFiscalYear);
+        QCOMPARE(s.gDate, orv::test::kWorkingDay);
+        QCOMPARE(s.fystart, orv::bstoad(QStringLiteral("2083/04/01"), h.check));
+        QCOMPARE(s.fyend, orv::bstoad(QStringLiteral("2084/04/01"), h.check).addDays(-1));
+        QCOMPARE(s.firstfystart, orv::bstoad(QStringLiteral("2070/04/01"), h.check));
         QCOMPARE(s.vatpercent, 13.0);
         QCOMPARE(s.tdspercent, 1.5);
         QCOMPARE(s.vatfactor, 1.13);

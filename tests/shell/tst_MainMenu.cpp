@@ -140,7 +140,7 @@ private slots:
         };
         QCOMPARE(label("Label6"), QStringLiteral("User : ADMIN"));
         QCOMPARE(label("Label5"), orv::test::kAlias);
-        const QDate today = QDate::currentDate();
+        const QDate today = orv::test::kWorkingDay;
         const QString bs = orv::adtobs(today, h.check);
         QCOMPARE(label("lbl_nepali_date"),
                  orv::nepalimonthname(today, h.check) + ' ' + bs.mid(8, 2) + ", " + bs.left(4));
@@ -199,14 +199,13 @@ private slots:
                    "insert into client (sn, id, firmname, status, firm) values (1, 1, 'CITY "
                    "PHARMACY', 'Active', 1);"
                    "insert into invoice (inv_no, fy, firm, ddate, sn, id, amount, paid, staff) "
-                   "values ('NASL0000001', 'N', 1, current_date - 10, 1, 1, 100, %1, 1);"
+                   "values ('NASL0000001', 'N', 1, date '%2' - 10, 1, 1, 100, %1, 1);"
                    "insert into clientvisit (inv_no, ddate, sn, id, staff, service, billtime) "
-                   "values ('NACV0000001', current_date, 1, 1, 1, 'backup restored', "
-                   "'10:15:00');"
+                   "values ('NACV0000001', '%2', 1, 1, 1, 'backup restored', '10:15:00');"
                    "insert into userlist (userid, username) values (8, 'EARLY'), (9, 'LATE');"
-                   "insert into userlog (sno, userid, indate) values (1, 8, current_date + "
-                   "time '10:00'), (2, 9, current_date + time '10:01');")
-                   .arg(paid));
+                   "insert into userlog (sno, userid, indate) values (1, 8, date '%2' + "
+                   "time '10:00'), (2, 9, date '%2' + time '10:01');")
+                   .arg(paid, orv::test::kWorkingDay.toString(Qt::ISODate)));
         h.logIn(QStringLiteral("admin"), QStringLiteral("admin"));
         QVERIFY2(h.prompter.shown.isEmpty(), qPrintable(h.prompter.texts().join('|')));
         orv::TMainMenufrm& menu = h.startup->mainMenu;

@@ -40,7 +40,16 @@ QSqlDatabase TestDb::open(const QString& connection) {
     return db;
 }
 
-QSqlDatabase TestDb::db() const { return QSqlDatabase::database(m_connections.first(), false); }
+void TestDb::setClock(const QDateTime& moment) const {
+    execScript(db(), QStringLiteral("create or replace function getdate() returns timestamp "
+                                    "language sql stable parallel safe as $$ select timestamp "
+                                    "'%1' $$")
+                         .arg(moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+}
+
+QSqlDatabase TestDb::db() const {
+    return QSqlDatabase::database(m_connections.first(), false);
+}
 
 TestDb::~TestDb() {
     for (const QString& c : m_connections) {

@@ -2,6 +2,7 @@
 
 #include "Db.h"
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -24,6 +25,9 @@ public:
     ConnectionTarget target() const { return testServer(m_name); }
     // Another connection to the same database, closed by the destructor.
     QSqlDatabase open(const QString& connection);
+    // Stops this database's clock (getdate(), which the program reads the server's date and
+    // time through) at the given moment; current_date and the like keep the server's.
+    void setClock(const QDateTime& moment) const;
 
 private:
     QString m_name;

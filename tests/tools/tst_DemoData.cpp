@@ -35,6 +35,9 @@ qint64 count(const QSqlDatabase& db, const QString& sql) {
     return scalar(sql, {}, db).toLongLong();
 }
 
+// The demo house's today, the server's date as the generator reads it: well into FY8384.
+const QDateTime kServerClock(QDate(2026, 12, 13), QTime(12, 0));
+
 } // namespace
 
 class DemoData : public QObject {
@@ -46,10 +49,11 @@ class DemoData : public QObject {
 private slots:
     void initTestCase() {
         m_db = std::make_unique<TestDb>();
+        m_db->setClock(kServerClock);
         QStringList said;
         m_summary = orv::fillDemoData(db(), 1, 7, [&said](const QString& s) { said << s; });
         QVERIFY(!said.isEmpty());
-        QCOMPARE(m_summary.fiscalYears.size(), 3);
+        QCOMPARE(m_summary.fiscalYears, (QStringList{"FY8182", "FY8283", "FY8384"}));
     }
     void cleanupTestCase() { m_db.reset(); }
 
@@ -141,7 +145,8 @@ private slots:
                                  "having max(substr(inv_no, 5)::int) <> count(*) or "
                                  "bool_or(left(inv_no, 4) <> fy || 'ACV')) x")),
                  0);
-        QVERIFY(count(db(), QStringLiteral("select max(ddate) - current_date from invoice")) <= 0);
+        QVERIFY(count(db(), QStringLiteral("select max(ddate) - getdate()::date from invoice")) <=
+                0);
     }
 
     void everythingPointsAtRealRows() {
@@ -212,6 +217,7 @@ private slots:
 
     void sameSeedSameHouse() {
         TestDb other(QStringLiteral("other"));
+        other.setClock(kServerClock);
         orv::fillDemoData(other.db(), 1, 7);
         QCOMPARE(fingerprint(other.db()), fingerprint(db()));
     }

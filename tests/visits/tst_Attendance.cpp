@@ -18,8 +18,12 @@ using orv::test::VisitFixture;
 
 namespace {
 
+// The server's date, a few days after the working date: the week is counted from it.
+const QDate kServerDay(2024, 4, 16);
+
 struct AttendanceFixture : VisitFixture {
     AttendanceFixture() {
+        db->setClock(QDateTime(kServerDay, QTime(10, 0)));
         exec(QStringLiteral("insert into userlists (emp_code, username, active) values "
                             "(11, 'GITA', 1), (12, 'HARI', 1), (13, 'LEFT', 0)"));
     }
@@ -36,10 +40,6 @@ struct AttendanceFixture : VisitFixture {
     }
     int lines() { return value(QStringLiteral("select count(*) from tbl_attendancelog")).toInt(); }
 };
-
-QDate serverToday() {
-    return scalar(QStringLiteral("select current_date")).toDate();
-}
 
 } // namespace
 
@@ -67,7 +67,7 @@ private slots:
         AttendanceFixture f;
         TEmployeeAtt_frm screen(f.session, f.prompter);
         screen.show();
-        const QDate day = serverToday().addDays(-2);
+        const QDate day = kServerDay.addDays(-2);
         f.save(screen, QStringLiteral("HARI"), day, QStringLiteral("09:45"),
                QStringLiteral("Field visit, O'Hara"), leave);
         QCOMPARE(f.prompter.last(), QStringLiteral("All Information Correct"));
@@ -106,7 +106,7 @@ private slots:
         AttendanceFixture f;
         TEmployeeAtt_frm screen(f.session, f.prompter);
         screen.show();
-        f.save(screen, QStringLiteral("GITA"), serverToday().addDays(days), QStringLiteral("10:00"),
+        f.save(screen, QStringLiteral("GITA"), kServerDay.addDays(days), QStringLiteral("10:00"),
                QStringLiteral("late"));
         QCOMPARE(f.lines(), accepted ? 1 : 0);
         if (!accepted)
@@ -115,9 +115,9 @@ private slots:
 
     void oneLinePerUserAndDay() {
         AttendanceFixture f;
-        const QDate day = serverToday();
+        const QDate day = kServerDay;
         f.exec(QStringLiteral("insert into tbl_attendancelog (emp_id, logdate, logtime) values "
-                              "(11, current_date, '08:58')"));
+                              "(11, '2024-04-16', '08:58')"));
         TEmployeeAtt_frm screen(f.session, f.prompter);
         screen.show();
         f.save(screen, QStringLiteral("GITA"), day, QStringLiteral("17:30"), QStringLiteral("out"));
@@ -148,7 +148,7 @@ private slots:
         AttendanceFixture f;
         TEmployeeAtt_frm screen(f.session, f.prompter);
         screen.show();
-        screen.txtbs_date->setText(adtobs(serverToday()));
+        screen.txtbs_date->setText(adtobs(kServerDay));
         screen.txtin_time->setText(time);
         screen.txtremarks->setText(remarks);
         f.prompter.answers.enqueue(yes ? Prompter::Answer::Yes : Prompter::Answer::No);
@@ -165,7 +165,7 @@ private slots:
                               "check (false) not valid"));
         TEmployeeAtt_frm screen(f.session, f.prompter);
         screen.show();
-        f.save(screen, QStringLiteral("GITA"), serverToday(), QStringLiteral("09:00"),
+        f.save(screen, QStringLiteral("GITA"), kServerDay, QStringLiteral("09:00"),
                QStringLiteral("in"));
         QCOMPARE(f.prompter.last(), QStringLiteral("The attendance line was not saved.\r"
                                                    "The database refused a value outside its "
