@@ -65,11 +65,11 @@ Statement userpickerstatement(const Dialect& d, const QString& search) {
 }
 
 UserDocument loaduser(int userId, const QSqlDatabase& db) {
-    QStringList columns{QStringLiteral("loginid"),     QStringLiteral("username"),
-                        QStringLiteral("status"),      QStringLiteral("opddisc"),
+    QStringList columns{QStringLiteral("loginid"),        QStringLiteral("username"),
+                        QStringLiteral("status"),         QStringLiteral("opddisc"),
                         QStringLiteral("userpharmadisc"), QStringLiteral("bimaid"),
-                        QStringLiteral("bimapw"),      QStringLiteral("designation"),
-                        QStringLiteral("nmcno"),       QStringLiteral("refid")};
+                        QStringLiteral("bimapw"),         QStringLiteral("designation"),
+                        QStringLiteral("nmcno"),          QStringLiteral("refid")};
     columns << userFlagColumns();
     SqlQuery q(db);
     q.prepare(QStringLiteral("select ") + columns.join(QStringLiteral(", ")) +
@@ -237,9 +237,9 @@ bool toggleusermenu(const Dialect& d, const Session& session, int menuId, int us
     Transaction t(db);
     const bool had = userhasmenu(d, menuId, userId, db);
     if (had)
-        deleterows(QStringLiteral("usermenu"), QStringLiteral("userid=") + QString::number(userId) +
-                                                   QStringLiteral(" and menuid=") +
-                                                   QString::number(menuId),
+        deleterows(QStringLiteral("usermenu"),
+                   QStringLiteral("userid=") + QString::number(userId) +
+                       QStringLiteral(" and menuid=") + QString::number(menuId),
                    db);
     else
         grantmenu(d, session, menuId, userId, firm, db);
@@ -275,10 +275,9 @@ void togglemenuright(const Dialect& d, int userId, int menuId, bool shownYes,
                      const QSqlDatabase& db) {
     Transaction t(db);
     if (shownYes)
-        deleterows(QStringLiteral("usermenu"), QStringLiteral(" userid=") +
-                                                   QString::number(userId) +
-                                                   QStringLiteral(" and menuid=") +
-                                                   QString::number(menuId),
+        deleterows(QStringLiteral("usermenu"),
+                   QStringLiteral(" userid=") + QString::number(userId) +
+                       QStringLiteral(" and menuid=") + QString::number(menuId),
                    db);
     else
         insertusermenu(userId,

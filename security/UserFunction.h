@@ -22,7 +22,8 @@ struct Statement {
 };
 
 // Runs the statement into the model, every row fetched.
-void fillquery(QSqlQueryModel& model, const Statement& statement, const QSqlDatabase& db = mainDb());
+void fillquery(QSqlQueryModel& model, const Statement& statement,
+               const QSqlDatabase& db = mainDb());
 
 // --- user accounts ---
 
@@ -53,7 +54,8 @@ Statement menucatalogstatement(const Dialect& d, const QString& search);
 
 enum class GrantResult { Granted, AlreadyExists };
 // One grant without firm or creator, as the grant screens write them.
-GrantResult addusermenu(const Dialect& d, int userId, int menuId, const QSqlDatabase& db = mainDb());
+GrantResult addusermenu(const Dialect& d, int userId, int menuId,
+                        const QSqlDatabase& db = mainDb());
 // Every row of that menu for the user (all firms); false when there was none.
 bool revokeusermenu(int userId, int menuId, const QSqlDatabase& db = mainDb());
 int revokeallusermenu(int userId, const QSqlDatabase& db = mainDb());

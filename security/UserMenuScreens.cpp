@@ -268,8 +268,7 @@ void Tusermenufrm::add() {
 // ---------------------------------------------------------------------------------------
 // Menu Rights Control
 
-TMenuRights_frm::TMenuRights_frm(int menuId, Session& session, Prompter& prompter,
-                                 QWidget* parent)
+TMenuRights_frm::TMenuRights_frm(int menuId, Session& session, Prompter& prompter, QWidget* parent)
     : QDialog(parent), m_menuId(menuId), m_session(session), m_prompter(prompter) {
     setObjectName(QStringLiteral("TMenuRights_frm"));
     setWindowTitle(QStringLiteral("Menu Rights Control"));
@@ -453,7 +452,10 @@ void TMenuControl_frm::buildMenus() {
            {26, "Staffwise Collection Summary"},
            {27, "AMC Collection Report"}});
     group(28, "Catalogue",
-          {{29, "Staff Setup"}, {30, "Prg Type Setup"}, {31, "Version Setup"}, {32, "Compile Type Setup"}});
+          {{29, "Staff Setup"},
+           {30, "Prg Type Setup"},
+           {31, "Version Setup"},
+           {32, "Compile Type Setup"}});
     group(33, "Maintaince && Utility",
           {{34, "Data Import"},
            {35, "Closing Balance"},

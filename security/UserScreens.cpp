@@ -241,8 +241,7 @@ void Tuseraddeditfrm::buildForm() {
         if (m_mode == EditMode::Insert)
             txtusername->setText(txtloginid->text());
     });
-    connect(chkPasswordChange, &QCheckBox::toggled, this,
-            &Tuseraddeditfrm::passwordChangeToggled);
+    connect(chkPasswordChange, &QCheckBox::toggled, this, &Tuseraddeditfrm::passwordChangeToggled);
 
     auto* fields = new QGridLayout;
     int row = 0;
@@ -471,8 +470,8 @@ void Tuseraddeditfrm::save() {
 // ---------------------------------------------------------------------------------------
 // Departments and divisions
 
-TUserDepart_frm::TUserDepart_frm(Membership kind, int userId, Session& session,
-                                 Prompter& prompter, QWidget* parent)
+TUserDepart_frm::TUserDepart_frm(Membership kind, int userId, Session& session, Prompter& prompter,
+                                 QWidget* parent)
     : QDialog(parent), m_kind(kind), m_userId(userId), m_session(session), m_prompter(prompter) {
     const bool depart = kind == Membership::Department;
     setObjectName(depart ? QStringLiteral("TUserDepart_frm") : QStringLiteral("TUserDivision_frm"));
@@ -524,8 +523,7 @@ void TUserDepart_frm::toggle() {
         return;
     }
     search(QString());
-    putCursor(*DBGrid1, *m_groups,
-              m_kind == Membership::Department ? "grpid" : "dp_id", id);
+    putCursor(*DBGrid1, *m_groups, m_kind == Membership::Department ? "grpid" : "dp_id", id);
 }
 
 bool TUserDepart_frm::eventFilter(QObject* watched, QEvent* event) {
@@ -541,8 +539,8 @@ bool TUserDepart_frm::eventFilter(QObject* watched, QEvent* event) {
 
 Tusersetupfrm::Tusersetupfrm(Session& session, DataModule& dm, Prompter& prompter,
                              TDateRangeFrm& dateRange, quint8 databaseKey, QWidget* parent)
-    : QDialog(parent), m_session(session), m_dm(dm), m_prompter(prompter),
-      m_dateRange(dateRange), m_key(databaseKey) {
+    : QDialog(parent), m_session(session), m_dm(dm), m_prompter(prompter), m_dateRange(dateRange),
+      m_key(databaseKey) {
     setObjectName(QStringLiteral("Tusersetupfrm"));
     setWindowTitle(QStringLiteral("Application User Coding"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
@@ -593,7 +591,8 @@ void Tusersetupfrm::buildForm() {
     Edit1->setPlaceholderText(QStringLiteral("Search user name"));
     cbostatus = new QComboBox(this);
     cbostatus->setObjectName(QStringLiteral("cbostatus"));
-    cbostatus->addItems({QStringLiteral("All"), QStringLiteral("Active"), QStringLiteral("Deactive")});
+    cbostatus->addItems(
+        {QStringLiteral("All"), QStringLiteral("Active"), QStringLiteral("Deactive")});
     cbostatus->setCurrentIndex(1);
     topBar->addSpacing(12);
     topBar->addWidget(new QLabel(QStringLiteral("Search"), this));
@@ -620,8 +619,9 @@ void Tusersetupfrm::buildForm() {
               [this] { memberships(Membership::Department); });
     addButton(QStringLiteral("D&ivision"), "btndivision",
               [this] { memberships(Membership::Division); });
-    addButton(QStringLiteral("&Unlock"), "btnunlock", [this] { unlock(); })
-        ->setToolTip(QStringLiteral("Frees a user locked by wrong passwords"));
+    addButton(QStringLiteral("&Unlock"), "btnunlock", [this] {
+        unlock();
+    })->setToolTip(QStringLiteral("Frees a user locked by wrong passwords"));
     addButton(QStringLiteral("&Referer"), "btnreferer", [] {})->setEnabled(false);
     addButton(QStringLiteral("&List"), "btnlist", [] {})->setEnabled(false);
     buttons->addStretch(1);
@@ -656,8 +656,8 @@ bool Tusersetupfrm::eventFilter(QObject* watched, QEvent* event) {
 
 void Tusersetupfrm::reload(int keepUserId) {
     guarded(m_prompter, [&] {
-        fillquery(*m_users,
-                  userliststatement(Dialect::of(m_session), Edit1->text(), cbostatus->currentText()));
+        fillquery(*m_users, userliststatement(Dialect::of(m_session), Edit1->text(),
+                                              cbostatus->currentText()));
         setTitles(*m_users, {{"userid", QStringLiteral("User Id")},
                              {"loginid", QStringLiteral("LoginId")},
                              {"username", QStringLiteral("User Name")},
@@ -774,14 +774,13 @@ void Tusersetupfrm::exportUserLog(bool allUsers) {
     const int userId = allUsers ? 0 : r.value(QStringLiteral("userid")).toInt();
     guarded(m_prompter, [&] {
         const Statement s = userlogstatement(userId, m_session.fromdate, m_session.todate);
-        exportdataset(m_prompter, m_session.curfirmname, m_session.companyaddress,
-                      QStringLiteral("User Log"),
-                      QStringLiteral("Date: ") +
-                          QLocale().toString(m_session.gDate, QLocale::ShortFormat) +
-                          QStringLiteral(" (") + adtobs(m_session.gDate) + QStringLiteral(")"),
-                      QStringLiteral("From: ") + adtobs(m_session.fromdate) +
-                          QStringLiteral(" To ") + adtobs(m_session.todate),
-                      mainDb(), s.text, {}, {}, {}, s.binds);
+        exportdataset(
+            m_prompter, m_session.curfirmname, m_session.companyaddress, QStringLiteral("User Log"),
+            QStringLiteral("Date: ") + QLocale().toString(m_session.gDate, QLocale::ShortFormat) +
+                QStringLiteral(" (") + adtobs(m_session.gDate) + QStringLiteral(")"),
+            QStringLiteral("From: ") + adtobs(m_session.fromdate) + QStringLiteral(" To ") +
+                adtobs(m_session.todate),
+            mainDb(), s.text, {}, {}, {}, s.binds);
     });
 }
 
