@@ -318,7 +318,7 @@ void TMenuRights_frm::search(const QString& text) {
         m_users->setHeaderData(1, Qt::Horizontal, QStringLiteral("UserName"));
         m_users->setHeaderData(2, Qt::Horizontal, QStringLiteral("Rights"));
         DBGrid1->setColumnWidth(0, 60);
-        DBGrid1->setColumnWidth(1, 240);
+        DBGrid1->setColumnWidth(1, 220);
         firstRow(*DBGrid1);
     } catch (const std::exception& e) {
         showError(m_prompter, e);
@@ -375,9 +375,9 @@ TMenuControl_frm::TMenuControl_frm(Session& session, Prompter& prompter, const Q
     Label3 = label("Label3", 11);
     Label1 = label("Label1", 11);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* hint = new QLabel(QStringLiteral("Tick or untick an item in the menus above."), this);
-    hint->setObjectName(QStringLiteral("lblHint"));
-    hint->setAlignment(Qt::AlignCenter);
+    modeHint = new QLabel(this);
+    modeHint->setObjectName(QStringLiteral("lblHint"));
+    modeHint->setAlignment(Qt::AlignCenter);
     auto* who = new QHBoxLayout;
     who->addWidget(Label6);
     who->addStretch(1);
@@ -390,7 +390,7 @@ TMenuControl_frm::TMenuControl_frm(Session& session, Prompter& prompter, const Q
     top->addLayout(who);
     top->addWidget(Label4);
     top->addWidget(Label2, 0, Qt::AlignCenter);
-    top->addWidget(hint, 1);
+    top->addWidget(modeHint, 1);
     top->addLayout(bottom);
     m_clock = new QTimer(this);
     m_clock->setInterval(1000);
@@ -493,14 +493,20 @@ bool TMenuControl_frm::activation() {
         if (!picker.chosen())
             return false;
         USERID = picker.nUserid;
+        m_pickedName = picker.cUsername;
     }
     tickItems();
     Label5->setText(m_alias);
     Label6->setText(QStringLiteral("User : ") + m_session.gUserName);
     Label4->setText(m_session.curfirmname);
-    setWindowTitle(USERWISE == QLatin1String("YES")
-                       ? QStringLiteral("Menu Control: user %1").arg(USERID)
-                       : QStringLiteral("Menu Control: all users"));
+    // Whose menus a click changes, since the labels name the logged-in user.
+    modeHint->setText(USERWISE == QLatin1String("YES")
+                          ? QStringLiteral("Menus of %1 (user %2): a click grants or withdraws "
+                                           "the item.")
+                                .arg(m_pickedName)
+                                .arg(USERID)
+                          : QStringLiteral("All users: a click opens the list of users for the "
+                                           "item."));
     try {
         const QDate day = m_session.gDate;
         const QString bs = adtobs(day);

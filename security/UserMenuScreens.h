@@ -111,6 +111,7 @@ private:
     Session& m_session;
     Prompter& m_prompter;
     QString m_alias;
+    QString m_pickedName;
     QHash<int, QAction*> m_items;
     QTimer* m_clock = nullptr;
     QLabel* Label1 = nullptr;
@@ -119,6 +120,7 @@ private:
     QLabel* Label4 = nullptr;
     QLabel* Label5 = nullptr;
     QLabel* Label6 = nullptr;
+    QLabel* modeHint = nullptr;
 };
 
 } // namespace orv
