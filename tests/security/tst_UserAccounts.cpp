@@ -8,6 +8,8 @@
 #include "UserPosting.h"
 #include "Workstation.h"
 
+#include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <thread>
@@ -166,6 +168,22 @@ private slots:
         f.post(doc);
         QCOMPARE(scalar(QStringLiteral("select username from userlist where userid=1")).toString(),
                  QStringLiteral("ADMIN"));
+    }
+
+    void photoIsCopiedUnderTheUserId() {
+        Fixture f;
+        QTemporaryDir images;
+        const QString picture = images.filePath(QStringLiteral("chosen.jpg"));
+        QImage(8, 8, QImage::Format_RGB32).save(picture);
+        UserDocument doc = f.newUser(QStringLiteral("gita"), QStringLiteral("abcde"));
+        doc.photoFile = picture;
+        // Without an image folder there is nowhere to keep it.
+        const Refusals r = UserPosting(doc, f.session, f.key).validate();
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r[0].field, QStringLiteral("btnUpload"));
+        f.session.gImagePath = images.path();
+        const int id = f.post(doc);
+        QVERIFY(QFile::exists(images.filePath(QStringLiteral("USER/U-%1.jpg").arg(id))));
     }
 
     // A second administrator saving while the first holds the key lock waits for it and

@@ -210,6 +210,18 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("SITA")));
         QVERIFY(text.contains(QStringLiteral("PC2")));
         QVERIFY(!text.contains(QStringLiteral("PC3"))); // outside the range
+
+        // The grant list of the current user names who granted.
+        a.h.exec(QStringLiteral("insert into usermenu (nouseid, userid, menuid, create_userid) "
+                                "values (1, 1, 36, 1)"));
+        const QString grants = out.filePath(QStringLiteral("grants.html"));
+        a.h.prompter.files.enqueue(grants);
+        control<QAction>(list, "UserGrantList1")->trigger();
+        QFile g(grants);
+        QVERIFY(g.open(QIODevice::ReadOnly));
+        const QString grantText = QString::fromLocal8Bit(g.readAll());
+        QVERIFY(grantText.contains(QStringLiteral("User Menu List: 1 ADMIN")));
+        QVERIFY(grantText.contains(QStringLiteral(">36")));
     }
 
     void unlockOnTheUserScreen() {
