@@ -142,7 +142,9 @@ int UserPosting::post(const QSqlDatabase& db) {
         .bind(QStringLiteral(":opddisc"), m_doc.opddisc)
         .bind(QStringLiteral(":UserPharmaDisc"), m_doc.pharmadisc)
         .bind(QStringLiteral(":bimaid"), m_doc.bimaid)
-        .bind(QStringLiteral(":bimapw"), m_doc.bimapw)
+        // Another service's password: kept in the stored form, never as typed.
+        .bind(QStringLiteral(":bimapw"),
+              m_doc.bimapw.isEmpty() ? QString() : storedpassword(m_doc.bimapw, m_key))
         .bind(QStringLiteral(":designation"), m_doc.designation)
         .bind(QStringLiteral(":nmcno"), m_doc.nmcno)
         .bind(QStringLiteral(":refid"), m_doc.refid)

@@ -5,6 +5,7 @@
 #include "Session.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "UserFunction.h"
 #include "UserPosting.h"
 #include "Workstation.h"
 
@@ -135,6 +136,7 @@ private slots:
         doc.mode = EditMode::Edit;
         doc.userid = id;
         doc.designation = QStringLiteral("Support");
+        doc.bimapw = QStringLiteral("Ins-Secret9");
         doc.flags[QStringLiteral("supervisor")] = true;
         QVERIFY(UserPosting(doc, f.session, f.key).validate().isEmpty());
         f.post(doc);
@@ -149,6 +151,12 @@ private slots:
         QCOMPARE(q.value(2).toString(), QStringLiteral("Support"));
         QCOMPARE(q.value(3).toInt(), 1);
         QCOMPARE(q.value(4).toInt(), 0);
+        // The outside service's password is not kept as typed, and reads back as typed.
+        QCOMPARE(scalar(QStringLiteral("select count(*) from userlist where bimapw like "
+                                       "'%Secret%'"))
+                     .toInt(),
+                 0);
+        QCOMPARE(loaduser(id, f.key).bimapw, QStringLiteral("Ins-Secret9"));
         // With "Password Change" the new one replaces it.
         doc.passwordChange = true;
         doc.password = doc.verify = QStringLiteral("second2");
