@@ -121,7 +121,8 @@ void TChangePw_frm::save() {
             m_prompter.warning(QStringLiteral("Password Does not Match"));
             return;
         }
-        if (Edit1->text() != current) {
+        // As the login compares: the user screen stores passwords in capitals.
+        if (Edit1->text().toUpper() != current.toUpper()) {
             m_prompter.warning(QStringLiteral("Check Old Password"));
             return;
         }

@@ -11,7 +11,7 @@ class Prompter;
 struct Session;
 
 // "Change Password": the logged-in user changes his own login password. The new one is
-// stored as typed; the login compares without regard to case.
+// stored as typed; the old one, like the login, is compared without regard to case.
 class TChangePw_frm : public QDialog {
     Q_OBJECT
 public:

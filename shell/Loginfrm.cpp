@@ -355,6 +355,9 @@ void TLoginfrm::login() {
     if (!readSessionSettings(s))
         return;
 
+    if (refusedByLockout(*user))
+        return;
+
     hide();
 
     bool match = false;
@@ -370,6 +373,7 @@ void TLoginfrm::login() {
     }
     if (!match) {
         show();
+        noteFailedLogin(*user);
         ++m_session.loginattempts;
         if (m_session.loginattempts >= 3) {
             m_prompter.information(QStringLiteral("Invalid Password"));

@@ -49,6 +49,10 @@ private:
     bool ensureConnected();
     void userNameExit();
     void login();
+    // Repeated guessing: a locked user is refused whatever the password; each wrong one
+    // is recorded.
+    bool refusedByLockout(const UserRow& user);
+    void noteFailedLogin(const UserRow& user);
     // The user whose name begins with the field's text; fills the field with the full name.
     std::optional<UserRow> findUser();
     bool readSessionSettings(Session& staged);

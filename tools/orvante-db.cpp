@@ -3,6 +3,7 @@
 #include "Db.h"
 #include "DemoData.h"
 #include "Errors.h"
+#include "LoginLockout.h"
 #include "Schema.h"
 
 #include <QCommandLineParser>
@@ -122,6 +123,36 @@ int fillDemo(const QCommandLineParser& p, ConnectionTarget t, const QString& dbn
     return 0;
 }
 
+// The user by id, or by name in any letter case.
+int unlock(const ConnectionTarget& t, const QString& who) {
+    struct Connection {
+        QString name =
+            QStringLiteral("orvante-unlock-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        QSqlDatabase db;
+        ~Connection() {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+        }
+    } c;
+    c.db = openConnection(c.name, t);
+    bool isId = false;
+    const int id = who.toInt(&isId);
+    const QVariant found =
+        isId ? scalar(QStringLiteral("select userid from userlist where userid=:id"),
+                      {{QStringLiteral(":id"), id}}, c.db)
+             : scalar(QStringLiteral("select min(userid) from userlist where "
+                                     "upper(username)=upper(:name)"),
+                      {{QStringLiteral(":name"), who.trimmed()}}, c.db);
+    if (found.isNull()) {
+        std::fprintf(stderr, "orvante-db: no user %s.\n", who.toLocal8Bit().constData());
+        return 1;
+    }
+    const int cleared = unlockuser(found.toInt(), c.db);
+    std::printf("User %d unlocked (%d failed login(s) cleared).\n", found.toInt(), cleared);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -132,9 +163,11 @@ int main(int argc, char** argv) {
         QStringLiteral("Creates and upgrades Orvante databases.\n\n"
                        "  init     create the database, load the schema and reference data\n"
                        "  upgrade  apply the schema steps the database lacks\n"
-                       "  demo     fill a new database with the demo data of a software house"));
+                       "  demo     fill a new database with the demo data of a software house\n"
+                       "  unlock   USER: free a user (name or id) locked by wrong passwords"));
     p.addHelpOption();
-    p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("init, upgrade or demo"));
+    p.addPositionalArgument(QStringLiteral("command"),
+                            QStringLiteral("init, upgrade, demo or unlock USER"));
     p.addOptions({
         {QStringLiteral("service"), QStringLiteral("Connection service name."), QStringLiteral("name")},
         {QStringLiteral("host"), QStringLiteral("Server host or socket folder."), QStringLiteral("host")},
@@ -154,7 +187,8 @@ int main(int argc, char** argv) {
     });
     p.process(app);
     const QStringList args = p.positionalArguments();
-    if (args.size() != 1) {
+    const bool isUnlock = !args.isEmpty() && args[0] == QLatin1String("unlock");
+    if (args.size() != (isUnlock ? 2 : 1)) {
         std::fprintf(stderr, "%s", p.helpText().toLocal8Bit().constData());
         return 2;
     }
@@ -183,6 +217,9 @@ int main(int argc, char** argv) {
             std::printf("%d schema step(s) applied.\n", n);
         } else if (args[0] == QLatin1String("demo")) {
             return fillDemo(p, t, dbname);
+        } else if (isUnlock) {
+            t.dbname = dbname;
+            return unlock(t, args[1]);
         } else {
             std::fprintf(stderr, "Unknown command %s\n", args[0].toLocal8Bit().constData());
             return 2;

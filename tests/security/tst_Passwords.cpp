@@ -85,8 +85,11 @@ private slots:
         const QString changed = QStringLiteral("Password Has Been Changed");
         QTest::newRow("changed, letter case kept")
             << "NO" << QStringList{"ADMIN", "NewPw", "NewPw"} << changed << "NewPw";
+        // Stored in capitals, the old password is still accepted as the user chose it.
         QTest::newRow("old password in small letters")
-            << "NO" << QStringList{"admin", "NewPw", "NewPw"} << "Check Old Password"
+            << "NO" << QStringList{"admin", "NewPw", "NewPw"} << changed << "NewPw";
+        QTest::newRow("wrong old password")
+            << "NO" << QStringList{"admi", "NewPw", "NewPw"} << "Check Old Password"
             << "ADMIN";
         QTest::newRow("confirmation differs in case")
             << "NO" << QStringList{"ADMIN", "NewPw", "newpw"} << "Password Does not Match"
