@@ -65,7 +65,7 @@ Statement userpickerstatement(const Dialect& d, const QString& search) {
             {}};
 }
 
-UserDocument loaduser(int userId, quint8 databaseKey, const QSqlDatabase& db) {
+UserDocument loaduser(int userId, const QSqlDatabase& db) {
     QStringList columns{QStringLiteral("loginid"),        QStringLiteral("username"),
                         QStringLiteral("status"),         QStringLiteral("opddisc"),
                         QStringLiteral("userpharmadisc"), QStringLiteral("bimaid"),
@@ -89,15 +89,6 @@ UserDocument loaduser(int userId, quint8 databaseKey, const QSqlDatabase& db) {
     doc.pharmadisc = q.value(4).toDouble();
     doc.bimaid = q.value(5).toString();
     doc.bimapw = q.value(6).toString();
-    // A row written before it was kept scrambled holds plain text (no trailing comma): shown
-    // as it is, scrambled at the next save.
-    if (doc.bimapw.endsWith(QLatin1Char(','))) {
-        try {
-            doc.bimapw = plainpassword(doc.bimapw, databaseKey);
-        } catch (const ConversionError&) {
-            // not the stored form after all: shown as it is
-        }
-    }
     doc.designation = q.value(7).toString();
     doc.nmcno = q.value(8).toString();
     doc.refid = q.value(9).toInt();

@@ -31,9 +31,8 @@ void fillquery(QSqlQueryModel& model, const Statement& statement,
 Statement userliststatement(const Dialect& d, const QString& search, const QString& status);
 // The picker: active users whose name holds the text (any case), by id. No password.
 Statement userpickerstatement(const Dialect& d, const QString& search);
-// The stored user as the record screen shows it; the login password is not read. The outside
-// service's password is read back from its stored form (an older row's plain text is kept).
-UserDocument loaduser(int userId, quint8 databaseKey, const QSqlDatabase& db = mainDb());
+// The stored user as the record screen shows it; the login password is not read.
+UserDocument loaduser(int userId, const QSqlDatabase& db = mainDb());
 // The user log of one user (0: everybody) between two days, with the users' names.
 Statement userlogstatement(int userId, const QDate& from, const QDate& to);
 Statement usergrantliststatement(int userId);

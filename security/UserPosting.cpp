@@ -142,9 +142,8 @@ int UserPosting::post(const QSqlDatabase& db) {
         .bind(QStringLiteral(":opddisc"), m_doc.opddisc)
         .bind(QStringLiteral(":UserPharmaDisc"), m_doc.pharmadisc)
         .bind(QStringLiteral(":bimaid"), m_doc.bimaid)
-        // Another service's password: kept in the stored form, never as typed.
-        .bind(QStringLiteral(":bimapw"),
-              m_doc.bimapw.isEmpty() ? QString() : storedpassword(m_doc.bimapw, m_key))
+        // As typed: the house's other programs that share the table read it so.
+        .bind(QStringLiteral(":bimapw"), m_doc.bimapw)
         .bind(QStringLiteral(":designation"), m_doc.designation)
         .bind(QStringLiteral(":nmcno"), m_doc.nmcno)
         .bind(QStringLiteral(":refid"), m_doc.refid)

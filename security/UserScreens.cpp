@@ -363,7 +363,7 @@ void Tuseraddeditfrm::startInsert() {
 
 void Tuseraddeditfrm::startEdit(int userId) {
     m_mode = EditMode::Edit;
-    fill(loaduser(userId, m_key));
+    fill(loaduser(userId));
     txtUserid->setText(QString::number(userId));
     txtloginid->setReadOnly(true);
     txtusername->setReadOnly(userId == 1);

@@ -151,12 +151,12 @@ private slots:
         QCOMPARE(q.value(2).toString(), QStringLiteral("Support"));
         QCOMPARE(q.value(3).toInt(), 1);
         QCOMPARE(q.value(4).toInt(), 0);
-        // The outside service's password is not kept as typed, and reads back as typed.
-        QCOMPARE(scalar(QStringLiteral("select count(*) from userlist where bimapw like "
-                                       "'%Secret%'"))
-                     .toInt(),
-                 0);
-        QCOMPARE(loaduser(id, f.key).bimapw, QStringLiteral("Ins-Secret9"));
+        // The outside service's password is kept as typed: the other programs of the house
+        // that share this table read it so.
+        QCOMPARE(scalar(QStringLiteral("select bimapw from userlist where userid=%1").arg(id))
+                     .toString(),
+                 QStringLiteral("Ins-Secret9"));
+        QCOMPARE(loaduser(id).bimapw, QStringLiteral("Ins-Secret9"));
         // With "Password Change" the new one replaces it.
         doc.passwordChange = true;
         doc.password = doc.verify = QStringLiteral("second2");
