@@ -1,9 +1,13 @@
 #include "AdminScreens.h"
 
+#include "Backup_frm.h"
 #include "ChangeDate_frm.h"
 #include "DateConvertor_frm.h"
+#include "Db.h"
 #include "Modal.h"
+#include "PasswordScreens.h"
 #include "Startup.h"
+#include "YearClosing.h"
 
 namespace orv {
 
@@ -18,6 +22,19 @@ void registerAdminScreens(Startup& startup, Prompter& prompter) {
         TChangeDate_frm screen(startup.session, prompter, menu);
         screen.dateChanged = [&startup](const QDate& day) { startup.login.setPickerDate(day); };
         execModal(screen);
+    });
+    const auto backup = [&startup, &prompter, menu] {
+        TBackup_frm screen(startup.session, prompter, menu);
+        execModal(screen);
+    };
+    startup.mainMenu.setScreen(QStringLiteral("_43"), backup);
+    startup.mainMenu.setBackupOnClose(backup);
+    startup.mainMenu.setScreen(QStringLiteral("_37"), [&startup, &prompter, menu] {
+        if (!TMasterPw_frm::confirm(prompter, startup.dm.workstation().settings().databaseKey(),
+                                    menu))
+            return;
+        if (runyearclosing(startup.session, prompter, mainDb()))
+            startup.mainMenu.endProgram();
     });
 }
 

@@ -31,6 +31,8 @@ public:
     }
     virtual QString openFileName(const QString& caption, const QString& dir,
                                  const QString& filter) = 0;
+    // A folder chosen by the user, its letter case kept; empty when the user cancels.
+    virtual QString folderName(const QString& caption, const QString& dir) = 0;
     // A secret typed by the user; empty optional text when cancelled is reported by ok=false.
     virtual QString password(const QString& caption, const QString& label, bool* ok) = 0;
     virtual bool openWithSystem(const QUrl& url) = 0;

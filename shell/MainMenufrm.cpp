@@ -368,7 +368,17 @@ void TMainMenufrm::start() {
 
 void TMainMenufrm::runScreen(const Screen& screen) {
     screen();
-    activate();
+    if (!m_ended)
+        activate();
+}
+
+void TMainMenufrm::endProgram() {
+    m_ended = true;
+    m_clock->stop();
+    m_refresh->stop();
+    mainDb().close();
+    close();
+    emit closed();
 }
 
 void TMainMenufrm::activate() {

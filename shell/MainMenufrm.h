@@ -46,6 +46,9 @@ public:
 
     // Shows the window for the logged-in session.
     void start();
+    // Ends the session without the question and the backup offer, the login record already
+    // closed (year closing); the program ends.
+    void endProgram();
     // Runs a modal screen opened from here, then activates the menu again (rights, firm 1).
     void runScreen(const Screen& screen);
 

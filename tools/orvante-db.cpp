@@ -4,12 +4,15 @@
 #include "DemoData.h"
 #include "Errors.h"
 #include "LoginLockout.h"
+#include "PgTools.h"
 #include "Schema.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QStringDecoder>
 #include <QTextStream>
 #include <QUuid>
@@ -153,6 +156,57 @@ int unlock(const ConnectionTarget& t, const QString& who) {
     return 0;
 }
 
+// Restores a backup file into a database made for it; an existing database is never
+// touched. The logon reaches pg_restore through its environment.
+int restoreBackup(ConnectionTarget t, const QString& file, const QString& dbname) {
+    if (!QFileInfo(file).isReadable())
+        throw FileError(QStringLiteral("Cannot read the backup file %1.").arg(file));
+    ConnectionTarget maint = t;
+    maint.dbname = QStringLiteral("postgres");
+    int serverMajor = 0;
+    {
+        struct Connection {
+            QString name = QStringLiteral("orvante-restore-") +
+                           QUuid::createUuid().toString(QUuid::WithoutBraces);
+            QSqlDatabase db;
+            ~Connection() {
+                db.close();
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(name);
+            }
+        } c;
+        c.db = openConnection(c.name, maint);
+        serverMajor = serverMajorVersion(c.db);
+        if (scalar(QStringLiteral("select count(*) from pg_database where datname=:name"),
+                   {{QStringLiteral(":name"), dbname}}, c.db)
+                .toInt() > 0)
+            throw FileError(
+                QStringLiteral("The database %1 exists already; restore into a new name.")
+                    .arg(dbname));
+    }
+    const QString program = pgClientProgram(QStringLiteral("pg_restore"), serverMajor);
+    QElapsedTimer clock;
+    clock.start();
+    createDatabase(t, dbname);
+    t.dbname = dbname;
+    QProcess p;
+    p.setProcessEnvironment(pgEnvironment(t));
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(program, {QStringLiteral("--no-password"), QStringLiteral("--exit-on-error"),
+                      QStringLiteral("--no-owner"), QStringLiteral("--single-transaction"),
+                      QStringLiteral("--dbname=") + dbname, file});
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr,
+                     "orvante-db: the restore failed; the database %s was made for it and is "
+                     "left for inspection (drop it before trying again).\n",
+                     dbname.toLocal8Bit().constData());
+        return 1;
+    }
+    std::printf("Backup %s restored into %s in %.1f s.\n", file.toLocal8Bit().constData(),
+                dbname.toLocal8Bit().constData(), double(clock.elapsed()) / 1000.0);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -164,10 +218,11 @@ int main(int argc, char** argv) {
                        "  init     create the database, load the schema and reference data\n"
                        "  upgrade  apply the schema steps the database lacks\n"
                        "  demo     fill a new database with the demo data of a software house\n"
-                       "  unlock   USER: free a user (name or id) locked by wrong passwords"));
+                       "  unlock   USER: free a user (name or id) locked by wrong passwords\n"
+                       "  restore  FILE NAME: restore a backup file into a new database NAME"));
     p.addHelpOption();
     p.addPositionalArgument(QStringLiteral("command"),
-                            QStringLiteral("init, upgrade, demo or unlock USER"));
+                            QStringLiteral("init, upgrade, demo, unlock USER or restore FILE NAME"));
     p.addOptions({
         {QStringLiteral("service"), QStringLiteral("Connection service name."), QStringLiteral("name")},
         {QStringLiteral("host"), QStringLiteral("Server host or socket folder."), QStringLiteral("host")},
@@ -188,7 +243,8 @@ int main(int argc, char** argv) {
     p.process(app);
     const QStringList args = p.positionalArguments();
     const bool isUnlock = !args.isEmpty() && args[0] == QLatin1String("unlock");
-    if (args.size() != (isUnlock ? 2 : 1)) {
+    const bool restoring = !args.isEmpty() && args[0] == QLatin1String("restore");
+    if (args.size() != (isUnlock ? 2 : restoring ? 3 : 1)) {
         std::fprintf(stderr, "%s", p.helpText().toLocal8Bit().constData());
         return 2;
     }
@@ -220,6 +276,8 @@ int main(int argc, char** argv) {
         } else if (isUnlock) {
             t.dbname = dbname;
             return unlock(t, args[1]);
+        } else if (restoring) {
+            return restoreBackup(t, args[1], args[2]);
         } else {
             std::fprintf(stderr, "Unknown command %s\n", args[0].toLocal8Bit().constData());
             return 2;

@@ -52,14 +52,15 @@ Prompter::Answer WidgetPrompter::question(const QString& text, const QString& ca
         }
         return QMessageBox::Ok;
     };
-    switch (QMessageBox::question(m_parent, title(caption), shown(text), set, toButton(defaultAnswer))) {
+    switch (QMessageBox::question(m_parent, title(caption), shown(text), set,
+                                  toButton(defaultAnswer))) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::Cancel:
         return Answer::Cancel;
     default:
         return buttons == Buttons::YesNoCancel && defaultAnswer == Answer::Cancel ? Answer::Cancel
-                                                                                 : Answer::No;
+                                                                                  : Answer::No;
     }
 }
 
@@ -93,10 +94,16 @@ QString WidgetPrompter::openFileName(const QString& caption, const QString& dir,
     return QFileDialog::getOpenFileName(m_parent, caption, dir, filter);
 }
 
+QString WidgetPrompter::folderName(const QString& caption, const QString& dir) {
+    return QFileDialog::getExistingDirectory(m_parent, caption, dir);
+}
+
 QString WidgetPrompter::password(const QString& caption, const QString& label, bool* ok) {
     return QInputDialog::getText(m_parent, caption, label, QLineEdit::Password, {}, ok);
 }
 
-bool WidgetPrompter::openWithSystem(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool WidgetPrompter::openWithSystem(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}
 
 } // namespace orv

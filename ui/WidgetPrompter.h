@@ -20,7 +20,9 @@ public:
                          const QString& filter) override;
     QString saveFileNameEntry(const QString& caption, const QString& suggested,
                               const QString& filter, int* entry) override;
-    QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
+    QString openFileName(const QString& caption, const QString& dir,
+                         const QString& filter) override;
+    QString folderName(const QString& caption, const QString& dir) override;
     QString password(const QString& caption, const QString& label, bool* ok) override;
     bool openWithSystem(const QUrl& url) override;
 

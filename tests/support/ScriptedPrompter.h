@@ -17,10 +17,11 @@ public:
     };
 
     QList<Shown> shown;
-    QQueue<Answer> answers;       // questions take these in turn; empty -> the default
-    QQueue<QString> files;        // save/open dialogs take these; empty -> cancelled
-    QQueue<int> fileEntries;      // saveFileNameEntry's chosen filter entry; empty -> 0
-    QQueue<QString> passwords;    // empty -> cancelled
+    QQueue<Answer> answers;    // questions take these in turn; empty -> the default
+    QQueue<QString> files;     // save/open dialogs take these; empty -> cancelled
+    QQueue<int> fileEntries;   // saveFileNameEntry's chosen filter entry; empty -> 0
+    QQueue<QString> folders;   // folder choices take these; empty -> cancelled
+    QQueue<QString> passwords; // empty -> cancelled
     QList<QUrl> opened;
 
     void information(const QString& text, const QString& caption = {}) override {
@@ -44,6 +45,9 @@ public:
     }
     QString openFileName(const QString&, const QString&, const QString&) override {
         return files.isEmpty() ? QString() : files.dequeue();
+    }
+    QString folderName(const QString&, const QString&) override {
+        return folders.isEmpty() ? QString() : folders.dequeue();
     }
     QString password(const QString&, const QString&, bool* ok) override {
         *ok = !passwords.isEmpty();
