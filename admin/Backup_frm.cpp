@@ -63,6 +63,10 @@ void TBackup_frm::buildForm() {
         l->setFont(bold);
         l->setStyleSheet(QStringLiteral("color: blue"));
         l->setAlignment(Qt::AlignCenter);
+        // The window must not jump as the lines blink.
+        QSizePolicy policy = l->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        l->setSizePolicy(policy);
     }
 
     auto* buttons = new QHBoxLayout;
