@@ -308,6 +308,7 @@ void TClientInvoice_frm::showEvent(QShowEvent* event) {
     m_opened = true;
     actDataConnect->setEnabled(bool(dataConnect));
     m_blink->start();
+    const FirstErrorOnly once;
     opening();
 }
 
@@ -369,7 +370,12 @@ void TClientInvoice_frm::opening() {
     const QString zero = formatamount(Amount(), places());
     receivedField->setText(zero);
     tdsField->setText(zero);
-    const QString today = adtobs(m_session.gDate);
+    QString today;
+    try {
+        today = adtobs(m_session.gDate);
+    } catch (const DbError& e) {
+        fail(e);
+    }
     depositDateField->setText(today);
     chequeDateField->setText(today);
     // In Edit mode an invoice is changed, never paid: a payment needs its receipt row.

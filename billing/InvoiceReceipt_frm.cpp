@@ -360,6 +360,7 @@ void TInvoiceReceipt_frm::provisionalNumber() {
 
 // Ready for the next receipt.
 void TInvoiceReceipt_frm::opening() {
+    const FirstErrorOnly once;
     m_opened = false;
     panField->clear();
     tdsCalculateBox->setChecked(false);
@@ -374,7 +375,12 @@ void TInvoiceReceipt_frm::opening() {
     clearInvoice();
     cashButton->setChecked(true);
     accountCodeField->setText(QStringLiteral("0"));
-    const QString today = adtobs(m_session.gDate);
+    QString today;
+    try {
+        today = adtobs(m_session.gDate);
+    } catch (const DbError& e) {
+        fail(e);
+    }
     depositDateField->setText(today);
     chequeDateField->setText(today);
     panField->setReadOnly(true);

@@ -487,6 +487,8 @@ void TClientInfo_frm::showEvent(QShowEvent* event) {
     m_opened = true;
     if (QScreen* desktop = screen())
         move(desktop->availableGeometry().center() - rect().center());
+    // Eight lists read one after the other: a server that is away is said once.
+    const FirstErrorOnly once;
     newAction->setEnabled(m_session.supervisor);
     editAction->setEnabled(m_session.supervisor);
     addFirmAction->setEnabled(true);

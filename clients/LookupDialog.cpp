@@ -13,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
@@ -21,17 +20,17 @@ namespace orv {
 
 void fillModel(QSqlQueryModel& model, const QString& text, const QVariantMap& binds) {
     QSqlQuery q(mainDb());
-    // A text without values runs as it is: one round trip instead of three.
-    if (!binds.isEmpty() && !q.prepare(text)) {
+    // A text without values runs as it is: one round trip instead of three. A connection
+    // that went away fails before Qt is asked, which would only warn.
+    if (!mainDb().isOpen() || (!binds.isEmpty() && !q.prepare(text))) {
         model.clear();
-        throw DbError(q.lastError().databaseText().trimmed(), text);
+        throwQueryError(q, text);
     }
     for (auto it = binds.begin(); it != binds.end(); ++it)
         q.bindValue(it.key(), it.value());
     if (!(binds.isEmpty() ? q.exec(text) : q.exec())) {
         model.clear();
-        const QSqlError e = q.lastError();
-        throw DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText().trimmed(), text);
+        throwQueryError(q, text);
     }
     model.setQuery(std::move(q));
     while (model.canFetchMore())

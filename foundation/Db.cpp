@@ -23,8 +23,39 @@ SqlQuery::SqlQuery(const QSqlDatabase& db) : m_query(db) {
     m_query.setForwardOnly(true);
 }
 
+namespace {
+
+bool connectionOpen(const QSqlQuery& query) {
+    const QSqlDriver* driver = query.driver();
+    return driver && driver->isOpen();
+}
+
+DbError notConnected(const QString& statement) {
+    return DbError::fromServer(QStringLiteral("Not connected"), {}, statement, true);
+}
+
+} // namespace
+
+void throwQueryError(const QSqlQuery& query, const QString& statement) {
+    const QSqlError e = query.lastError();
+    if (connectionOpen(query))
+        throw DbError::fromServer(e, statement);
+    QString text = e.databaseText().trimmed();
+    if (text.isEmpty())
+        text = e.text().trimmed();
+    if (text.isEmpty())
+        throw notConnected(statement);
+    throw DbError::fromServer(text, e.nativeErrorCode(), statement, true);
+}
+
+void SqlQuery::needConnection() const {
+    if (!connectionOpen(m_query))
+        throw notConnected(m_text);
+}
+
 SqlQuery& SqlQuery::prepare(const QString& text) {
     m_text = text;
+    needConnection();
     if (!m_query.prepare(text))
         fail();
     return *this;
@@ -36,6 +67,7 @@ SqlQuery& SqlQuery::bind(const QString& placeholder, const QVariant& value) {
 }
 
 SqlQuery& SqlQuery::exec() {
+    needConnection();
     if (!m_query.exec())
         fail();
     return *this;
@@ -43,6 +75,7 @@ SqlQuery& SqlQuery::exec() {
 
 SqlQuery& SqlQuery::exec(const QString& text) {
     m_text = text;
+    needConnection();
     if (!m_query.exec(text))
         fail();
     return *this;
@@ -56,7 +89,7 @@ QVariant SqlQuery::value(const QString& column) const {
 }
 
 void SqlQuery::fail() const {
-    throw DbError::fromServer(m_query.lastError(), m_text);
+    throwQueryError(m_query, m_text);
 }
 
 QVariant scalar(const QString& text, const QVariantMap& binds, const QSqlDatabase& db) {
@@ -175,6 +208,8 @@ QVariant lookupValue(const QString& text, const QVariantMap& binds, const QSqlDa
 }
 
 Transaction::Transaction(const QSqlDatabase& db) : m_db(db) {
+    if (!m_db.isOpen())
+        throw notConnected(QStringLiteral("begin"));
     if (!m_db.transaction()) {
         throw DbError::fromServer(m_db.lastError(), QStringLiteral("begin"));
     }

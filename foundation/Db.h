@@ -34,13 +34,20 @@ public:
 
 private:
     [[noreturn]] void fail() const;
+    // Qt only warns about a statement on a closed connection: it fails here first.
+    void needConnection() const;
 
     QSqlQuery m_query;
     QString m_text;
 };
 
+// Throws the DbError of a statement that failed on query. On a connection that is not open
+// (it went away and was not opened again) that is a lost connection, whatever Qt reported.
+[[noreturn]] void throwQueryError(const QSqlQuery& query, const QString& statement);
+
 // Runs one statement and returns the first column of the first row (null when none).
-QVariant scalar(const QString& text, const QVariantMap& binds = {}, const QSqlDatabase& db = mainDb());
+QVariant scalar(const QString& text, const QVariantMap& binds = {},
+                const QSqlDatabase& db = mainDb());
 
 // Look-ups run many times a session (calendar, configuration, firms, key locks): the statement
 // stays prepared on the connection until it closes, so each call is one round trip instead of

@@ -12,6 +12,20 @@
 
 namespace orv {
 
+namespace {
+int g_firstOnlyDepth = 0;
+bool g_firstShown = false;
+} // namespace
+
+FirstErrorOnly::FirstErrorOnly() {
+    ++g_firstOnlyDepth;
+}
+
+FirstErrorOnly::~FirstErrorOnly() {
+    if (--g_firstOnlyDepth == 0)
+        g_firstShown = false;
+}
+
 QString errorText(const std::exception& e) {
     if (const auto* err = dynamic_cast<const Error*>(&e))
         return err->message();
@@ -69,6 +83,11 @@ QString outcomeText(Outcome outcome) {
 void showError(Prompter& prompter, const std::exception& e, Outcome outcome,
                const QString& whatFailed) {
     logError(e, whatFailed);
+    if (g_firstOnlyDepth > 0) {
+        if (g_firstShown)
+            return;
+        g_firstShown = true;
+    }
     QStringList lines;
     if (!whatFailed.isEmpty())
         lines << whatFailed;

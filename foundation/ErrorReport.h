@@ -28,6 +28,17 @@ void logError(const std::exception& e, const QString& context = {});
 void showError(Prompter& prompter, const std::exception& e, Outcome outcome = Outcome::NoWrite,
                const QString& whatFailed = {});
 
+// While one lives, showError shows the first error and only logs the others: an action made
+// of several reads (a screen filling its lists as it opens) says once that they failed, and
+// asks once to reconnect.
+class FirstErrorOnly {
+public:
+    FirstErrorOnly();
+    ~FirstErrorOnly();
+    FirstErrorOnly(const FirstErrorOnly&) = delete;
+    FirstErrorOnly& operator=(const FirstErrorOnly&) = delete;
+};
+
 // The sentence for an outcome ("Nothing was saved."); empty for NoWrite.
 QString outcomeText(Outcome outcome);
 

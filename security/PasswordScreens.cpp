@@ -178,8 +178,12 @@ void TMasterPw_frm::check() {
         const QString master = typepassword(kMasterPassword, m_key);
         m_ok = !master.isEmpty() && master.toUpper() == Edit1->text().toUpper();
     } catch (const DbError& e) {
+        // Not checked is not wrong: the database's failure is said, not a bad password.
         m_ok = false;
+        Edit1->clear();
         showError(m_prompter, e);
+        reject();
+        return;
     } catch (const ConversionError& e) {
         m_ok = false;
         showError(m_prompter, e);

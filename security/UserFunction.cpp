@@ -7,7 +7,6 @@
 #include "Session.h"
 #include "TextRoutines.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -26,16 +25,15 @@ QString containsText(const Dialect& d, const QString& column, const QString& sea
 
 void fillquery(QSqlQueryModel& model, const Statement& statement, const QSqlDatabase& db) {
     QSqlQuery q(db);
-    const bool ok = q.prepare(statement.text) && [&] {
+    // A connection that went away fails before Qt is asked, which would only warn.
+    const bool ok = db.isOpen() && q.prepare(statement.text) && [&] {
         for (auto it = statement.binds.begin(); it != statement.binds.end(); ++it)
             q.bindValue(it.key(), it.value());
         return q.exec();
     }();
     if (!ok) {
         model.clear();
-        const QSqlError e = q.lastError();
-        throw DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText().trimmed(),
-                      statement.text);
+        throwQueryError(q, statement.text);
     }
     model.setQuery(std::move(q));
     while (model.canFetchMore())

@@ -400,6 +400,13 @@ void TMainMenufrm::activate() {
         firmname(1, m_session);
         m_firmItems.first()->setText(escapeampersand(m_session.curfirmname));
         showFirm();
+    } catch (const DbError& e) {
+        // Activation follows every screen: a connection lost meanwhile was said by the screen,
+        // or is said by the next action, with the offer to reconnect.
+        if (e.connectionLost())
+            logError(e, QStringLiteral("main menu"));
+        else
+            showError(m_prompter, e);
     } catch (const std::exception& e) {
         showError(m_prompter, e);
     }
@@ -460,9 +467,12 @@ void TMainMenufrm::refreshDashboards() {
         return;
     m_refreshing = true;
     const bool first = m_logins->columnCount() == 0;
-    refreshDashboard(Dashboard::Logins);
-    refreshDashboard(Dashboard::Visits);
-    refreshDashboard(Dashboard::StaffDues);
+    for (const Dashboard which : {Dashboard::Logins, Dashboard::Visits, Dashboard::StaffDues}) {
+        refreshDashboard(which);
+        // The connection went away under the first: the others would only fail the same way.
+        if (!db.isOpen())
+            break;
+    }
     if (first)
         for (DataGrid* g : {DBGrid1, DBGrid2, DBGrid4})
             g->resizeColumnsToContents();

@@ -59,6 +59,9 @@ public:
     enum class Dashboard { Logins, Visits, StaffDues, DueList };
     // Re-reads one dashboard grid from its procedure.
     void refreshDashboard(Dashboard which);
+    // What the refresh timer does: re-reads the first three grids; a failure is said once
+    // until a refresh succeeds again.
+    void refreshDashboards();
 
 signals:
     // The close was confirmed and the session ended.
@@ -78,7 +81,6 @@ private:
     void fillFirmMenu();
     void chooseFirm(int firm);
     void showFirm();
-    void refreshDashboards();
     void openDueList();
     void tick();
 

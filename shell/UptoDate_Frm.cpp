@@ -79,13 +79,17 @@ bool TUptoDate_Frm::bsMode() const {
 
 void TUptoDate_Frm::showCalendar() {
     DateTimePicker2->setDate(m_session.uptodate);
+    MaskEdit2->setVisible(bsMode());
+    DateTimePicker2->setVisible(!bsMode());
+    // The hidden BS text is filled when it is shown: the AD picker works without the server.
+    if (!bsMode())
+        return;
     try {
         MaskEdit2->setText(adtobs(m_session.uptodate));
     } catch (const DbError& e) {
+        MaskEdit2->clear();
         showError(m_prompter, e);
     }
-    MaskEdit2->setVisible(bsMode());
-    DateTimePicker2->setVisible(!bsMode());
 }
 
 void TUptoDate_Frm::showEvent(QShowEvent* event) {

@@ -363,6 +363,7 @@ void TClientVisit_frm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (QScreen* desktop = screen())
         move(desktop->availableGeometry().center() - rect().center());
+    const FirstErrorOnly once;
     opening();
     activation();
 }
@@ -434,7 +435,11 @@ void TClientVisit_frm::activation() {
         fail(e);
     }
     assistedByList->setCurrentIndex(0);
-    dateField->setText(adtobs(m_session.gDate));
+    try {
+        dateField->setText(adtobs(m_session.gDate));
+    } catch (const DbError& e) {
+        fail(e);
+    }
     supportMethodList->selectText(QStringLiteral("Remote Support"));
 }
 

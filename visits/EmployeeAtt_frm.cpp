@@ -93,9 +93,14 @@ TEmployeeAtt_frm::TEmployeeAtt_frm(Session& session, Prompter& prompter, QWidget
 
 void TEmployeeAtt_frm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    const FirstErrorOnly once;
     loadUsers();
     DateTimePicker1->setDate(m_session.gDate);
-    txtbs_date->setText(adtobs(m_session.gDate));
+    try {
+        txtbs_date->setText(adtobs(m_session.gDate));
+    } catch (const DbError& e) {
+        showError(m_prompter, e);
+    }
     cboemp->setFocus();
 }
 

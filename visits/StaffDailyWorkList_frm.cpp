@@ -152,8 +152,13 @@ void TStaffDailyWorkList_frm::buildScreen() {
 
 void TStaffDailyWorkList_frm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    const FirstErrorOnly once;
     fillStaff();
-    txtbs_date->setText(adtobs(m_session.gDate));
+    try {
+        txtbs_date->setText(adtobs(m_session.gDate));
+    } catch (const DbError& e) {
+        showError(m_prompter, e);
+    }
     refreshSheets();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The program's start-up objects on a workstation whose one alias points at a fresh copy
-// of the test database, driven as a user drives them.
+// The program's start-up objects on a workstation whose one alias points at a database,
+// driven as a user drives them; ShellHarness points it at a fresh copy of the test database.
 
 #include "Db.h"
 #include "Modal.h"
@@ -30,24 +30,20 @@ inline const QString kAlias = QStringLiteral("KORITEST");
 inline const QDate kWorkingDay(2026, 12, 13);
 inline const QString kFiscalYear = QStringLiteral("FY8384");
 
-class ShellHarness {
+// A workstation whose one alias points at the database dbname on host, with the program's
+// start-up objects on it.
+class ShellWorkstation {
 public:
     // aliasFile, when given, is the workstation's AliasName.txt.
-    explicit ShellHarness(const QByteArray& aliasFile = {}) {
-        // The program closes and reopens dKoriva; checks go through a connection of their own.
-        check = db.open(QStringLiteral("harness"));
-        exec(QStringLiteral("update config set value=(select prefix from fiscalyr where "
-                            "fiscalyear='%1') where item='PREFIX'")
-                 .arg(kFiscalYear));
-        const QString home = m_dir.path() + QStringLiteral("/ws");
+    ShellWorkstation(const QString& host, const QString& dbname, const QByteArray& aliasFile = {}) {
+        const QString home = this->home();
         qputenv("ORVANTE_SYSTEM_DIR", (m_dir.path() + QStringLiteral("/none")).toLocal8Bit());
         workstation = std::make_unique<Workstation>(home);
         workstation->prepareFolders();
         QFile service(workstation->serviceFile());
         if (service.open(QIODevice::WriteOnly))
-            service.write(QStringLiteral("[%1]\nhost=%2\ndbname=%3\n")
-                              .arg(kAlias, db.target().host, db.name())
-                              .toUtf8());
+            service.write(
+                QStringLiteral("[%1]\nhost=%2\ndbname=%3\n").arg(kAlias, host, dbname).toUtf8());
         service.close();
         // The report program is never started from a test.
         QFile conf(workstation->settings().filePath());
@@ -65,26 +61,13 @@ public:
         startup = std::make_unique<Startup>(*workstation, prompter);
     }
 
-    ~ShellHarness() {
+    ~ShellWorkstation() {
         setModalDriver({});
         startup.reset();
     }
 
-    // A user with a password stored the way the user screens store it.
-    void addUser(int id, const QString& name, const QString& password,
-                 const QString& status = QStringLiteral("Active"), int onlineUser = 0) {
-        SqlQuery q(check);
-        q.prepare(QStringLiteral("insert into userlist (userid, loginid, username, password, "
-                                 "status, online_user) values (:id, :name, :name, :pw, :status, "
-                                 ":online)"))
-            .bind(QStringLiteral(":id"), id)
-            .bind(QStringLiteral(":name"), name)
-            .bind(QStringLiteral(":pw"),
-                  storedpassword(password, workstation->settings().databaseKey()))
-            .bind(QStringLiteral(":status"), status)
-            .bind(QStringLiteral(":online"), onlineUser)
-            .exec();
-    }
+    // The workstation folder.
+    QString home() const { return m_dir.path() + QStringLiteral("/ws"); }
 
     template <class T> T* login(const char* name) const {
         return startup->login.findChild<T*>(QLatin1String(name));
@@ -130,17 +113,48 @@ public:
         enterPassword(password);
     }
 
-    QVariant value(const QString& sql) const { return scalar(sql, {}, check); }
-    void exec(const QString& sql) const { execScript(check, sql); }
-
-    TestDb db;
-    QSqlDatabase check;
     ScriptedPrompter prompter;
     std::unique_ptr<Workstation> workstation;
     std::unique_ptr<Startup> startup;
 
 private:
     QTemporaryDir m_dir;
+};
+
+// A fresh copy of the test database, made before the workstation that points at it.
+struct FreshTestDb {
+    TestDb db;
+    // The program closes and reopens dKoriva; checks go through a connection of their own.
+    QSqlDatabase check = db.open(QStringLiteral("harness"));
+};
+
+class ShellHarness : public FreshTestDb, public ShellWorkstation {
+public:
+    explicit ShellHarness(const QByteArray& aliasFile = {})
+        : ShellWorkstation(db.target().host, db.name(), aliasFile) {
+        exec(QStringLiteral("update config set value=(select prefix from fiscalyr where "
+                            "fiscalyear='%1') where item='PREFIX'")
+                 .arg(kFiscalYear));
+    }
+
+    // A user with a password stored the way the user screens store it.
+    void addUser(int id, const QString& name, const QString& password,
+                 const QString& status = QStringLiteral("Active"), int onlineUser = 0) {
+        SqlQuery q(check);
+        q.prepare(QStringLiteral("insert into userlist (userid, loginid, username, password, "
+                                 "status, online_user) values (:id, :name, :name, :pw, :status, "
+                                 ":online)"))
+            .bind(QStringLiteral(":id"), id)
+            .bind(QStringLiteral(":name"), name)
+            .bind(QStringLiteral(":pw"),
+                  storedpassword(password, workstation->settings().databaseKey()))
+            .bind(QStringLiteral(":status"), status)
+            .bind(QStringLiteral(":online"), onlineUser)
+            .exec();
+    }
+
+    QVariant value(const QString& sql) const { return scalar(sql, {}, check); }
+    void exec(const QString& sql) const { execScript(check, sql); }
 };
 
 } // namespace orv::test

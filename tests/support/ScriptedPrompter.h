@@ -2,6 +2,7 @@
 
 #include "Prompter.h"
 
+#include <QHash>
 #include <QQueue>
 #include <QStringList>
 
@@ -17,11 +18,12 @@ public:
     };
 
     QList<Shown> shown;
-    QQueue<Answer> answers;    // questions take these in turn; empty -> the default
-    QQueue<QString> files;     // save/open dialogs take these; empty -> cancelled
-    QQueue<int> fileEntries;   // saveFileNameEntry's chosen filter entry; empty -> 0
-    QQueue<QString> folders;   // folder choices take these; empty -> cancelled
-    QQueue<QString> passwords; // empty -> cancelled
+    QQueue<Answer> answers;        // questions take these in turn; empty -> the default
+    QHash<QString, Answer> always; // a question of this text gets this answer, before the queue
+    QQueue<QString> files;         // save/open dialogs take these; empty -> cancelled
+    QQueue<int> fileEntries;       // saveFileNameEntry's chosen filter entry; empty -> 0
+    QQueue<QString> folders;       // folder choices take these; empty -> cancelled
+    QQueue<QString> passwords;     // empty -> cancelled
     QList<QUrl> opened;
 
     void information(const QString& text, const QString& caption = {}) override {
@@ -33,6 +35,8 @@ public:
     Answer question(const QString& text, const QString& caption, Buttons,
                     Answer defaultAnswer) override {
         shown.append({QStringLiteral("question"), text, caption});
+        if (const auto it = always.constFind(text); it != always.constEnd())
+            return *it;
         return answers.isEmpty() ? defaultAnswer : answers.dequeue();
     }
     QString saveFileName(const QString&, const QString&, const QString&) override {
