@@ -11,12 +11,6 @@ namespace orv {
 
 namespace {
 
-const QString kBeyondPeriod = QStringLiteral("The Date Is Beyond Fiscal Period");
-
-bool inPeriod(const QDate& day, const InvoiceDocument& d) {
-    return day.isValid() && day >= d.fyStart && day <= d.fyEnd;
-}
-
 Refusal belowPaid(const Amount& paid) {
     return {QStringLiteral("txtamount"),
             QStringLiteral("Amount: %1 of this invoice is already paid; the amount may not be "
@@ -49,8 +43,7 @@ Refusals InvoicePosting::validate(const QSqlDatabase& db) const {
     if (d.amount.isZero())
         r.append(
             {QStringLiteral("txtamount"), QStringLiteral("Amount: enter the invoice amount.")});
-    if (!inPeriod(d.workingDate, d))
-        r.append({QString(), kBeyondPeriod});
+    checkFiscalPeriod(r, QString(), d.workingDate, d.fyStart, d.fyEnd);
     if (d.clientId <= 0 || d.sn <= 0)
         r.append({QString(), QStringLiteral("Client Not Found")});
     if (d.firm <= 0)
@@ -62,8 +55,8 @@ Refusals InvoicePosting::validate(const QSqlDatabase& db) const {
         r.append({QStringLiteral("txtnaration"), QStringLiteral("Naration Empty")});
     if (!bsdateexists(d.dateText, db))
         r.append({QStringLiteral("txtdate"), QStringLiteral("Date: not a day of the calendar.")});
-    else if (!inPeriod(bstoad(d.dateText, db), d))
-        r.append({QStringLiteral("txtdate"), kBeyondPeriod});
+    else
+        checkFiscalPeriod(r, QStringLiteral("txtdate"), bstoad(d.dateText, db), d.fyStart, d.fyEnd);
     if (d.mode == EditMode::Edit) {
         const QVariant paid =
             scalar(QStringLiteral("select paid from invoice where inv_no=:inv_no"),

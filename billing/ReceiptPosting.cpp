@@ -11,8 +11,6 @@ namespace orv {
 
 namespace {
 
-const QString kBeyondPeriod = QStringLiteral("The Date Is Beyond Fiscal Period");
-
 struct LockedInvoice {
     Amount due;
     int staff = 0;
@@ -56,9 +54,7 @@ ReceiptPosting::ReceiptPosting(ReceiptDocument document, Dialect dialect)
 Refusals ReceiptPosting::validate(const QSqlDatabase& db) const {
     Refusals r;
     const ReceiptDocument& d = m_doc;
-    const QDate today = servertoday(m_dialect, db);
-    if (!today.isValid() || today < d.fyStart || today > d.fyEnd)
-        r.append({QString(), kBeyondPeriod});
+    checkFiscalPeriod(r, QString(), servertoday(m_dialect, db), d.fyStart, d.fyEnd);
     if (d.firm <= 0)
         r.append({QStringLiteral("cbofirm"),
                   QStringLiteral("Bill From: choose the firm the receipt is made out by.")});

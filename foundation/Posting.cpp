@@ -28,6 +28,12 @@ void checkAmountRange(Refusals& refusals, const QString& field, const QString& c
             {field, caption + QStringLiteral(": at most %1.").arg(limit.toGroupedString(2))});
 }
 
+void checkFiscalPeriod(Refusals& refusals, const QString& field, const QDate& day,
+                       const QDate& start, const QDate& end) {
+    if (!day.isValid() || day < start || day > end)
+        refusals.append({field, kBeyondFiscalPeriod});
+}
+
 QSqlDatabase freshConnection(const QSqlDatabase& db, const QString& name) {
     if (QSqlDatabase::contains(name))
         QSqlDatabase::removeDatabase(name);

@@ -4,6 +4,7 @@
 #include "ErrorReport.h"
 #include "Errors.h"
 
+#include <QDate>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -45,6 +46,11 @@ inline constexpr Amount kAmountColumnLimit = Amount::fromUnits(Q_INT64_C(9999999
 // An amount of 0 or more that its column keeps; the refusal names the field by its caption.
 void checkAmountRange(Refusals& refusals, const QString& field, const QString& caption,
                       const Amount& value, const Amount& limit = kAmountColumnLimit);
+
+// A day outside start..end (or no day at all) refused with the fiscal-period warning.
+inline const QString kBeyondFiscalPeriod = QStringLiteral("The Date Is Beyond Fiscal Period");
+void checkFiscalPeriod(Refusals& refusals, const QString& field, const QDate& day,
+                       const QDate& start, const QDate& end);
 
 // The steps of a post, for tests that break the connection between them.
 enum class PostStep { Numbered, DocumentWritten, InvoiceUpdated, LedgerWritten, Committing };

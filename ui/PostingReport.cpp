@@ -9,7 +9,7 @@ namespace orv {
 
 void showRefusal(QWidget* screen, Prompter& prompter, const Refusal& refusal) {
     // Range checks come in a warning box, as every screen shows them.
-    if (refusal.message == QLatin1String("The Date Is Beyond Fiscal Period") ||
+    if (refusal.message == kBeyondFiscalPeriod ||
         refusal.message == QLatin1String("Invalid Deposit Date") ||
         refusal.message == QLatin1String("Invalid Cheque Date"))
         prompter.warning(refusal.message);
