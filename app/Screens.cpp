@@ -11,6 +11,8 @@
 #include "StaffDailyWorkList_frm.h"
 #include "Startup.h"
 #include "Telephone_frm.h"
+#include "VisitReport_frm.h"
+#include "VisitSummaries_frm.h"
 #include "invoice_qrp.h"
 
 namespace orv {
@@ -60,6 +62,26 @@ void registerScreens(Startup& startup, Prompter& prompter) {
     });
     startup.mainMenu.setScreen(QStringLiteral("_36"), [&session, &prompter, menu] {
         TTelephone_frm screen(session, prompter, menu);
+        execModal(screen);
+    });
+    startup.mainMenu.setScreen(QStringLiteral("_14"), [&startup, &prompter, menu] {
+        TVisitReport_frm screen(startup.session, prompter, startup.dateRange, menu);
+        execModal(screen);
+    });
+    startup.mainMenu.setScreen(QStringLiteral("_12"), [&startup, &prompter, menu] {
+        TClientVisitSummary_frm screen(startup.session, prompter, startup.dateRange, menu);
+        execModal(screen);
+    });
+    startup.mainMenu.setScreen(QStringLiteral("MonthlyClientVisit"), [&startup, &prompter, menu] {
+        TClientVisitMonthly_frm screen(startup.session, prompter, startup.dateRange, menu);
+        execModal(screen);
+    });
+    startup.mainMenu.setScreen(QStringLiteral("NewClientVisitStatus"), [&startup, &prompter, menu] {
+        TNewClientVisitSummary_frm screen(startup.session, prompter, startup.dateRange, menu);
+        execModal(screen);
+    });
+    startup.mainMenu.setScreen(QStringLiteral("_13"), [&startup, &prompter, menu] {
+        TClientVisitMethod_frm screen(startup.session, prompter, startup.dateRange, menu);
         execModal(screen);
     });
     registerSecurityScreens(startup, prompter);

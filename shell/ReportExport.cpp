@@ -1,5 +1,6 @@
 #include "ReportExport.h"
 
+#include "Calendar.h"
 #include "ErrorReport.h"
 #include "Errors.h"
 #include "Prompter.h"
@@ -208,6 +209,15 @@ ExportResult runExport(Prompter& prompter, const PrebuiltMail& mail,
 
 QString exportfilter() {
     return QStringLiteral("Excel (*.xls);;Word (*.doc);;Html (*.html);;E-m@il (*.html)");
+}
+
+QString periodline(const QDate& from, const QDate& to) {
+    return QStringLiteral("From: ") + adtobs(from) + QStringLiteral(" To ") + adtobs(to);
+}
+
+QString dateline(const QDate& day) {
+    return QStringLiteral("Date: ") + QLocale().toString(day, QLocale::ShortFormat) +
+           QStringLiteral(" (") + adtobs(day) + QStringLiteral(")");
 }
 
 QString floattext(double value) {

@@ -2,6 +2,7 @@
 
 #include "Db.h"
 
+#include <QDate>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariantMap>
@@ -78,6 +79,11 @@ QString htmlcell(const QSqlRecord& row, const QString& column);
 // The same cell with extra attributes or markup placed in the cell's tag.
 QString htmlcellattr(const QSqlRecord& row, const QString& column, const QString& extra);
 QString htmlheadercell(const QString& caption);
+
+// The lines a list export carries under its title: "From: " + start in BS + " To " + end in
+// BS, and "Date: " + the day in the short date format + " (" + the day in BS + ")".
+QString periodline(const QDate& from, const QDate& to);
+QString dateline(const QDate& day);
 
 // 1234567.5 -> "1,234,567.50".
 QString floattext(double value);

@@ -21,6 +21,13 @@ void StyledQueryModel::setAmountFields(const QStringList& fields) {
     findColumns();
 }
 
+void StyledQueryModel::setCentredFields(const QStringList& fields) {
+    m_centredFields.clear();
+    for (const QString& f : fields)
+        m_centredFields.insert(f.toLower());
+    findColumns();
+}
+
 void StyledQueryModel::setHighlightFields(const QStringList& fields, const QColor& colour) {
     m_highlightFields.clear();
     for (const QString& f : fields)
@@ -37,6 +44,7 @@ void StyledQueryModel::queryChange() {
 void StyledQueryModel::findColumns() {
     m_amountColumns.clear();
     m_highlightColumns.clear();
+    m_centredColumns.clear();
     const QSqlRecord r = record();
     for (int c = 0; c < r.count(); ++c) {
         const QString name = r.fieldName(c).toLower();
@@ -44,6 +52,8 @@ void StyledQueryModel::findColumns() {
             m_amountColumns.insert(c);
         if (m_highlightFields.contains(name))
             m_highlightColumns.insert(c);
+        if (m_centredFields.contains(name))
+            m_centredColumns.insert(c);
     }
 }
 
@@ -67,6 +77,8 @@ QVariant StyledQueryModel::data(const QModelIndex& item, int role) const {
     case Qt::TextAlignmentRole:
         if (m_amountColumns.contains(item.column()))
             return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        if (m_centredColumns.contains(item.column()))
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
         break;
     case Qt::BackgroundRole: {
         const RowStyle& s = rowStyle(item.row());

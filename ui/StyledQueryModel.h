@@ -27,6 +27,8 @@ public:
     void setRowStyler(RowStyler styler);
     // Fields shown as amounts, right-aligned.
     void setAmountFields(const QStringList& fields);
+    // Fields whose values are centred (counts under short titles).
+    void setCentredFields(const QStringList& fields);
     // Fields drawn bold in the given colour.
     void setHighlightFields(const QStringList& fields, const QColor& colour);
 
@@ -42,10 +44,12 @@ private:
     RowStyler m_styler;
     QSet<QString> m_amountFields;
     QSet<QString> m_highlightFields;
+    QSet<QString> m_centredFields;
     QColor m_highlightColour;
     // Worked out once per statement: record() makes a new record on every call.
     QSet<int> m_amountColumns;
     QSet<int> m_highlightColumns;
+    QSet<int> m_centredColumns;
     mutable QHash<int, RowStyle> m_styles;
 };
 
