@@ -20,21 +20,40 @@ namespace orv {
 void registerScreens(Startup& startup, Prompter& prompter) {
     Session& session = startup.session;
     QWidget* menu = &startup.mainMenu;
-    startup.mainMenu.setScreen(QStringLiteral("_3"), [&session, &prompter, menu] {
-        TClientInfo_frm screen(session, prompter, menu);
-        screen.invoicePrinter = [&](const QString& invNo) {
-            invoiceprint(invNo, QStringLiteral("Preview"), session, prompter, &screen);
-        };
-        execModal(screen);
-    });
-    startup.mainMenu.setScreen(QStringLiteral("_11"), [&startup, &prompter, menu] {
+    const auto dataConnect = [&startup] {
+        if (startup.dm.opendatabase(DataModule::Main, startup.session.alias))
+            startup.dm.openadoconnection(DataModule::Ado, startup.session.alias,
+                                         startup.session.gDatabase, QString());
+    };
+    const auto visitEntry = [&startup, &prompter](QWidget* parent) {
         TClientVisit_frm screen(startup.session, startup.dm, startup.dm.workstation(), prompter,
-                                startup.dateRange, menu);
+                                startup.dateRange, parent);
         screen.invoicePrinter = [&](const QString& invNo) {
             invoiceprint(invNo, QStringLiteral("Preview"), startup.session, prompter, &screen);
         };
         execModal(screen);
-    });
+    };
+    startup.mainMenu.setScreen(
+        QStringLiteral("_3"), [&startup, &prompter, menu, dataConnect, visitEntry] {
+            Session& session = startup.session;
+            TClientInfo_frm screen(session, prompter, menu);
+            screen.invoicePrinter = [&](const QString& invNo) {
+                invoiceprint(invNo, QStringLiteral("Preview"), session, prompter, &screen);
+            };
+            screen.links.dateRange = &startup.dateRange;
+            screen.links.uptoDate = &startup.uptoDate;
+            screen.links.workstation = &startup.dm.workstation();
+            screen.links.dataConnect = dataConnect;
+            screen.links.invoiceEntry = [&] {
+                TClientInvoice_frm invoice(session, prompter, &screen);
+                invoice.mode = EditMode::Insert;
+                invoice.dataConnect = dataConnect;
+                execModal(invoice);
+            };
+            screen.links.visitEntry = [&] { visitEntry(&screen); };
+            execModal(screen);
+        });
+    startup.mainMenu.setScreen(QStringLiteral("_11"), [visitEntry, menu] { visitEntry(menu); });
     startup.mainMenu.setScreen(QStringLiteral("DailyWorkSheet"), [&startup, &prompter, menu] {
         TStaffDailyWorkList_frm screen(startup.session, prompter, startup.uptoDate, menu);
         screen.invoicePrinter = [&](const QString& invNo) {
@@ -47,13 +66,9 @@ void registerScreens(Startup& startup, Prompter& prompter) {
         screen.mode = QStringLiteral("Insert");
         execModal(screen);
     });
-    startup.mainMenu.setScreen(QStringLiteral("_17"), [&startup, &prompter, menu] {
+    startup.mainMenu.setScreen(QStringLiteral("_17"), [&startup, &prompter, menu, dataConnect] {
         TClientInvoice_frm screen(startup.session, prompter, menu);
-        screen.dataConnect = [&startup] {
-            if (startup.dm.opendatabase(DataModule::Main, startup.session.alias))
-                startup.dm.openadoconnection(DataModule::Ado, startup.session.alias,
-                                             startup.session.gDatabase, QString());
-        };
+        screen.dataConnect = dataConnect;
         execModal(screen);
     });
     startup.mainMenu.setScreen(QStringLiteral("_24"), [&session, &prompter, menu] {

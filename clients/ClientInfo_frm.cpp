@@ -8,10 +8,12 @@
 #include "ClientGroupSearch_frm.h"
 #include "ClientPosting.h"
 #include "ClientQueries.h"
+#include "ClientReports.h"
 #include "ClientSearch_frm.h"
 #include "ConfigLookups.h"
 #include "DataAccess.h"
 #include "DataGrid.h"
+#include "DateRangeFrm.h"
 #include "Dialect.h"
 #include "DistrictSeek_frm.h"
 #include "ErrorReport.h"
@@ -21,9 +23,13 @@
 #include "Modal.h"
 #include "PostingReport.h"
 #include "Prompter.h"
+#include "ReportExport.h"
 #include "Session.h"
 #include "StyledQueryModel.h"
+#include "Telephone_frm.h"
 #include "TextRoutines.h"
+#include "UptoDate_Frm.h"
+#include "Workstation.h"
 #include "pansearch_frm.h"
 
 #include <QCheckBox>
@@ -347,8 +353,9 @@ void TClientInfo_frm::buildScreen() {
     rightBox->addLayout(groupHead);
     groupGrid = makeGrid(right, "DBGrid2", m_session);
     rightBox->addWidget(groupGrid, 2);
-    auto* visitLabel = new QLabel(tr("Visit Support"), right);
+    auto* visitLabel = new QLabel(QStringLiteral("<a href=\"visit\">Visit Support</a>"), right);
     visitLabel->setObjectName(QStringLiteral("lblvisit"));
+    connect(visitLabel, &QLabel::linkActivated, this, [this] { ClientVisit(); });
     rightBox->addWidget(visitLabel);
     visitsGrid = makeGrid(right, "DBGrid5", m_session);
     rightBox->addWidget(visitsGrid, 2);
@@ -443,6 +450,23 @@ void TClientInfo_frm::buildMenu(QWidget* barWidget) {
          [this] { DocumentAdd(); });
     item("DocumentOpen", tr("Document Open"), QKeySequence(Qt::CTRL | Qt::Key_O),
          [this] { DocumentOpen(); });
+    function->addSeparator();
+    item("Telephone", tr("Telephone"), Qt::Key_F4, [this] { Telephone(); });
+    item("DataConnect", tr("Data Connect"), Qt::Key_F5, [this] { DataConnect(); });
+    item("EnvelopPrint", tr("Envelop Print"), {}, [this] { EnvelopPrint(); });
+    item("report", tr("report"), {}, [this] { StaffReport(); });
+    item("EstimateInvoice", tr("Estimate Invoice"), QKeySequence(Qt::CTRL | Qt::Key_I),
+         [this] { EstimateInvoice(); });
+    item("ClientVisit", tr("Client Visit"), {}, [this] { ClientVisit(); });
+    exportToOldAction = item("ExportToOld", tr("Export To Old"), {}, [this] { ExportToOld(); });
+    function->addSeparator();
+    for (const ClientReportItem& report : clientreportitems())
+        item(report.name, QLatin1String(report.caption), {},
+             [this, &report] { runReportItem(report); });
+    item("StaffDueBalanceSummary", tr("Staff Due Balance Summary"), {},
+         [this] { StaffDueBalanceSummary(); });
+    item("MonthlywiseNewClient", tr("Monthlywise New Client"), {},
+         [this] { MonthlywiseNewClient(); });
     QAction* exit = bar->addAction(tr("Exit"));
     exit->setObjectName(QStringLiteral("Exit"));
     exit->setShortcut(Qt::Key_Escape);
@@ -492,6 +516,9 @@ void TClientInfo_frm::showEvent(QShowEvent* event) {
     newAction->setEnabled(m_session.supervisor);
     editAction->setEnabled(m_session.supervisor);
     addFirmAction->setEnabled(true);
+    // Only a supervisor's session may be barred from exporting to the older system.
+    exportToOldAction->setVisible(!m_session.supervisor ||
+                                  m_session.gClientExport == QLatin1String("YES"));
     newRowPanel->hide();
     groupFeeField->setVisible(m_session.supervisor);
     programRateField->setText(formatamount(Amount(), places()));
@@ -1167,6 +1194,137 @@ void TClientInfo_frm::Verify() {
                               panField->text());
     page.txtregno->setText(panField->text());
     execModal(page);
+}
+
+void TClientInfo_frm::Telephone() {
+    TTelephone_frm directory(m_session, m_prompter, this);
+    execModal(directory);
+}
+
+void TClientInfo_frm::DataConnect() {
+    if (links.dataConnect)
+        links.dataConnect();
+}
+
+void TClientInfo_frm::EnvelopPrint() {
+    if (clientNameField->text().trimmed().isEmpty()) {
+        m_prompter.warning(tr("Client Name: no client is shown to print an envelope for."));
+        return;
+    }
+    TEnvelopSlip_Qrp(clientNameField->text(), addressField->text()).send(m_prompter);
+}
+
+void TClientInfo_frm::StaffReport() {
+    TClientStaffList_Qrp list(m_session.curfirmname);
+    try {
+        list.open();
+    } catch (const DbError& e) {
+        fail(e);
+        return;
+    }
+    list.report().preview(m_prompter, this);
+}
+
+void TClientInfo_frm::EstimateInvoice() {
+    if (links.invoiceEntry)
+        links.invoiceEntry();
+}
+
+void TClientInfo_frm::ClientVisit() {
+    if (links.visitEntry)
+        links.visitEntry();
+}
+
+void TClientInfo_frm::ExportToOld() {
+    bool number = false;
+    const int account = accountCodeField->text().trimmed().toInt(&number);
+    if (!number || account == 0) {
+        m_prompter.information(QStringLiteral("AcCode Empty"));
+        return;
+    }
+    const int sn = rowSerialField->text().trimmed().toInt();
+    try {
+        clientimport(Dialect::of(m_session), sn);
+    } catch (const DbError& e) {
+        fail(e, tr("Export To Old"));
+    }
+}
+
+namespace {
+
+// Starts the report program with the request; a program that cannot start is said.
+void startReport(const Session& session, const Workstation* workstation, Prompter& prompter,
+                 ReportRequest r) {
+    r.company = session.curfirmname;
+    r.address = session.companyaddress;
+    r.output = QStringLiteral("Preview");
+    r.poweredby = QStringLiteral("CRYSTAL");
+    const Workstation fallback;
+    QString error;
+    if (!(workstation ? *workstation : fallback)
+             .runreporttool(r, reportsessioninfo(session), &error))
+        prompter.information(error);
+}
+
+} // namespace
+
+void TClientInfo_frm::runReportItem(const ClientReportItem& item) {
+    try {
+        ReportRequest r;
+        r.report = QLatin1String(item.report);
+        r.invno = QLatin1String(item.invno);
+        if (item.period) {
+            if (links.dateRange)
+                execModal(*links.dateRange);
+            r.fromdate = periodline(m_session.fromdate, m_session.todate);
+            r.init = reportdate(m_session.fromdate);
+            r.final = reportdate(m_session.todate);
+        } else {
+            if (links.uptoDate)
+                execModal(*links.uptoDate);
+            r.init = adtobs(m_session.uptodate).left(7);
+        }
+        startReport(m_session, links.workstation, m_prompter, r);
+    } catch (const std::exception& e) {
+        fail(e);
+    }
+}
+
+void TClientInfo_frm::StaffDueBalanceSummary() {
+    try {
+        if (links.dateRange)
+            execModal(*links.dateRange);
+        const bool staff =
+            m_prompter.question(QStringLiteral("YES=STAFF SUMMARY, NO=CLIENT DETAIL"),
+                                QStringLiteral("Staffwise Client Balance Report"),
+                                Prompter::Buttons::YesNo,
+                                Prompter::Answer::No) == Prompter::Answer::Yes;
+        ReportRequest r;
+        r.report =
+            staff ? QStringLiteral("CLIENTBALANCEREPORT1") : QStringLiteral("CLIENTBALANCEREPORT");
+        r.invno = QStringLiteral("0");
+        r.fromdate = periodline(m_session.fromdate, m_session.todate);
+        r.init = reportdate(m_session.fromdate);
+        r.final = reportdate(m_session.todate);
+        startReport(m_session, links.workstation, m_prompter, r);
+    } catch (const std::exception& e) {
+        fail(e);
+    }
+}
+
+void TClientInfo_frm::MonthlywiseNewClient() {
+    if (links.dateRange)
+        execModal(*links.dateRange);
+    try {
+        QVariantMap binds;
+        const QString statement = clientqueries::monthlyClients(
+            Dialect::of(m_session), m_session.fromdate, m_session.todate, binds);
+        exportdataset(m_prompter, m_session.curfirmname, m_session.companyaddress,
+                      QStringLiteral("Monthly New Client"), dateline(m_session.gDate), QString(),
+                      mainDb(), statement, {}, {}, {}, binds);
+    } catch (const std::exception& e) {
+        fail(e);
+    }
 }
 
 } // namespace orv

@@ -23,8 +23,24 @@ class KeyedList;
 class Prompter;
 class StyledQueryModel;
 class TClientSearch_frm;
+class TDateRangeFrm;
+class TUptoDate_Frm;
+class Workstation;
 struct ClientDocument;
+struct ClientReportItem;
 struct Session;
+
+// What the opener hands the client screen's side actions: the shared date dialogs, the
+// workstation whose report program the report items start, and the screens of other
+// subsystems (invoice and visit entry), which the clients may not reach themselves.
+struct ClientScreenLinks {
+    TDateRangeFrm* dateRange = nullptr;
+    TUptoDate_Frm* uptoDate = nullptr;
+    const Workstation* workstation = nullptr;
+    std::function<void()> invoiceEntry;
+    std::function<void()> visitEntry;
+    std::function<void()> dataConnect;
+};
 
 // The client register: one site row (clientinfo) and its contract rows (client), with the
 // client's contract rows, group, invoices and visits beside the record. Opened without a
@@ -46,6 +62,7 @@ public:
     // Previews the estimate of an invoice; set by whoever opens the screen, since the
     // print layouts live with billing, below the clients.
     std::function<void(const QString& invNo)> invoicePrinter;
+    ClientScreenLinks links;
 
     Mode mode() const { return m_mode; }
     // The client and contract row last loaded or saved.
@@ -66,6 +83,17 @@ public:
     void DocumentAdd();
     void DocumentOpen();
     void Verify();
+    void Telephone();
+    void DataConnect();
+    void EnvelopPrint();
+    // "report": the staff, platform, program type, client type and client list, previewed.
+    void StaffReport();
+    void EstimateInvoice();
+    void ClientVisit();
+    void ExportToOld();
+    void runReportItem(const ClientReportItem& item);
+    void StaffDueBalanceSummary();
+    void MonthlywiseNewClient();
 
     void reject() override;
 
@@ -197,6 +225,7 @@ private:
     QAction* editAction;
     QAction* addFirmAction;
     QAction* refreshAction;
+    QAction* exportToOldAction;
 };
 
 } // namespace orv
