@@ -1,7 +1,12 @@
 #include "ClientFunction.h"
 
+#include "AppSettings.h"
+#include "ConfigLookups.h"
+
 #include "Dialect.h"
 #include "Errors.h"
+
+#include <QDir>
 
 namespace orv {
 
@@ -46,8 +51,22 @@ QVariant flagText(const Dialect& d, bool value) {
 
 } // namespace
 
-QString clientWorkTable(int userId) {
-    return QStringLiteral("tClient") + QString::number(userId);
+QString clientdocumentfolder(const QSqlDatabase& db) {
+    QString base = readconfig(QStringLiteral("IMAGEPATH"), db).trimmed();
+    // A relative setting would follow whatever folder the program was started from.
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir(AppSettings::workstationHome())
+                   .filePath(base.isEmpty() ? QStringLiteral("Images") : base);
+    return QDir(base).filePath(QStringLiteral("Client"));
+}
+
+QString clientdocumentpath(int sn, const QSqlDatabase& db) {
+    return QDir(clientdocumentfolder(db)).filePath(QString::number(sn) + QStringLiteral(".PDF"));
+}
+
+QString clientWorkTable(int userId, int sessionNo) {
+    return QStringLiteral("tClient") + QString::number(userId) + QLatin1Char('_') +
+           QString::number(sessionNo);
 }
 
 QString hardwareWorkTable(int userId) {
@@ -138,12 +157,12 @@ void clientinfosave(const SiteRow& r, const QString& mode, const QSqlDatabase& d
         .exec();
 }
 
-void tclientsave(int userId, int id, int sn, int grpid, const Amount& annualfee,
+void tclientsave(int userId, int sessionNo, int id, int sn, int grpid, const Amount& annualfee,
                  const QString& mode, const QString& firmname, const QSqlDatabase& db) {
     if (!isInsert(mode))
         unknownMode(mode, QStringLiteral("tclientsave"));
     SqlQuery(db)
-        .prepare(QStringLiteral("insert into ") + clientWorkTable(userId) +
+        .prepare(QStringLiteral("insert into ") + clientWorkTable(userId, sessionNo) +
                  QStringLiteral(" (id, sn, firmname, grpid, annualfee  )values (:id, :sn, "
                                 ":firmNAME, :grpid, :annualfee ) "))
         .bind(QStringLiteral(":id"), id)
@@ -154,10 +173,10 @@ void tclientsave(int userId, int id, int sn, int grpid, const Amount& annualfee,
         .exec();
 }
 
-void createtemptable(const QString& kind, int userId, const QSqlDatabase& db) {
+void createtemptable(const QString& kind, int userId, int sessionNo, const QSqlDatabase& db) {
     QString text;
     if (kind == QLatin1String("CLIENT"))
-        text = QStringLiteral(" create table if not exists ") + clientWorkTable(userId) +
+        text = QStringLiteral(" create table if not exists ") + clientWorkTable(userId, sessionNo) +
                QStringLiteral(" (sn integer, id integer, firmname varchar(50), annualfee "
                               "numeric(12,2), status varchar(10), grpid integer ) ");
     else if (kind == QLatin1String("HARDWARE"))

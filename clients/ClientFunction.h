@@ -102,18 +102,27 @@ struct AcCodeRow {
     int sect_code1 = 0;
 };
 
-// The per-user work tables: tClient<userid> and tHardware<userid>.
-QString clientWorkTable(int userId);
+// The per-user work tables: tClient<userid>_<session> and tHardware<userid>. The pending
+// contract rows are kept per login (the session's user-log number) too, so one user logged
+// in at two workstations never empties or saves the other's rows.
+QString clientWorkTable(int userId, int sessionNo);
 QString hardwareWorkTable(int userId);
+
+// The folder of the clients' PDF documents: "Client" under the configured IMAGEPATH, or
+// under the workstation folder's "Images" when none is configured. Throws DbError.
+QString clientdocumentfolder(const QSqlDatabase& db = mainDb());
+// A contract row's document: <folder>/<sn>.PDF.
+QString clientdocumentpath(int sn, const QSqlDatabase& db = mainDb());
 
 void clientsave(const ClientRow& row, const QString& mode, const QSqlDatabase& db = mainDb());
 void clientregnosave(int sn, const QString& regno, const QSqlDatabase& db = mainDb());
 void clientinfosave(const SiteRow& row, const QString& mode, const QSqlDatabase& db = mainDb());
 // A pending contract row of a client not saved yet (mode "Insert" only).
-void tclientsave(int userId, int id, int sn, int grpid, const Amount& annualfee,
+void tclientsave(int userId, int sessionNo, int id, int sn, int grpid, const Amount& annualfee,
                  const QString& mode, const QString& firmname, const QSqlDatabase& db = mainDb());
 // kind "CLIENT" or "HARDWARE". A table already there is left as it is.
-void createtemptable(const QString& kind, int userId, const QSqlDatabase& db = mainDb());
+void createtemptable(const QString& kind, int userId, int sessionNo,
+                     const QSqlDatabase& db = mainDb());
 // Yes/no columns are bound the way the dialect's columns take them.
 void accodesave(const Dialect& dialect, const QString& mode, const AcCodeRow& row,
                 const QSqlDatabase& db = mainDb());

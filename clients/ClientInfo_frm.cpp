@@ -86,16 +86,20 @@ TClientInfo_frm::TClientInfo_frm(Session& session, Prompter& prompter, QWidget* 
 
     // The pending rows of this user start empty with every opening of the screen.
     const Dialect d = Dialect::of(m_session);
-    droptable(d, clientWorkTable(m_session.gUserId));
+    droptable(d, clientWorkTable(m_session.gUserId, m_session.gLogNo));
     try {
-        createtemptable(QStringLiteral("CLIENT"), m_session.gUserId);
+        createtemptable(QStringLiteral("CLIENT"), m_session.gUserId, m_session.gLogNo);
     } catch (const DbError&) {
     }
 
     m_blink = blinktimer(dueLabel, this);
 }
 
-TClientInfo_frm::~TClientInfo_frm() = default;
+// A session's pending rows live no longer than its screen.
+TClientInfo_frm::~TClientInfo_frm() {
+    if (mainDb().isOpen())
+        droptable(Dialect::of(m_session), clientWorkTable(m_session.gUserId, m_session.gLogNo));
+}
 
 int TClientInfo_frm::places() const {
     return amountPlaces(m_session);
@@ -443,30 +447,39 @@ void TClientInfo_frm::buildMenu(QWidget* barWidget) {
     };
     editAction = item("Edit", tr("Edit"), Qt::Key_F2, [this] { Edit(); });
     addFirmAction = item("AddFirm", tr("Add Firm"), Qt::Key_F3, [this] { AddFirm(); });
+    item("Telephone", tr("Telephone"), Qt::Key_F4, [this] { Telephone(); });
     refreshAction = item("Refresh", tr("Refresh"), Qt::Key_F7, [this] { Refresh(); });
     newAction = item("New", tr("New"), Qt::Key_F6, [this] { New(); });
-    function->addSeparator();
+    item("DataConnect", tr("Data Connect"), Qt::Key_F5, [this] { DataConnect(); });
+    item("EnvelopPrint", tr("Envelop Print"), {}, [this] { EnvelopPrint(); });
+    item("report", tr("report"), {}, [this] { StaffReport(); });
     item("DocumentAdd", tr("Document Add"), QKeySequence(Qt::CTRL | Qt::Key_S),
          [this] { DocumentAdd(); });
     item("DocumentOpen", tr("Document Open"), QKeySequence(Qt::CTRL | Qt::Key_O),
          [this] { DocumentOpen(); });
-    function->addSeparator();
-    item("Telephone", tr("Telephone"), Qt::Key_F4, [this] { Telephone(); });
-    item("DataConnect", tr("Data Connect"), Qt::Key_F5, [this] { DataConnect(); });
-    item("EnvelopPrint", tr("Envelop Print"), {}, [this] { EnvelopPrint(); });
-    item("report", tr("report"), {}, [this] { StaffReport(); });
     item("EstimateInvoice", tr("Estimate Invoice"), QKeySequence(Qt::CTRL | Qt::Key_I),
          [this] { EstimateInvoice(); });
     item("ClientVisit", tr("Client Visit"), {}, [this] { ClientVisit(); });
-    exportToOldAction = item("ExportToOld", tr("Export To Old"), {}, [this] { ExportToOld(); });
+    const auto reportItem = [&](const char* name) {
+        for (const ClientReportItem& report : clientreportitems())
+            if (qstrcmp(report.name, name) == 0)
+                item(report.name, QLatin1String(report.caption), {},
+                     [this, &report] { runReportItem(report); });
+    };
     function->addSeparator();
-    for (const ClientReportItem& report : clientreportitems())
-        item(report.name, QLatin1String(report.caption), {},
-             [this, &report] { runReportItem(report); });
+    for (const char* name : {"MothlyAttendance", "EmployeeTimeSlab", "EmployeeDutyHr"})
+        reportItem(name);
+    function->addSeparator();
+    for (const char* name : {"HeadOfficeVsOutOfValley", "EmployeeVsProgramType1",
+                             "EmployeeVsProgramType2", "EmployeeVsCollection"})
+        reportItem(name);
     item("StaffDueBalanceSummary", tr("Staff Due Balance Summary"), {},
          [this] { StaffDueBalanceSummary(); });
+    reportItem("ClientListByDate");
     item("MonthlywiseNewClient", tr("Monthlywise New Client"), {},
          [this] { MonthlywiseNewClient(); });
+    function->addSeparator();
+    exportToOldAction = item("ExportToOld", tr("Export To Old"), {}, [this] { ExportToOld(); });
     QAction* exit = bar->addAction(tr("Exit"));
     exit->setObjectName(QStringLiteral("Exit"));
     exit->setShortcut(Qt::Key_Escape);
@@ -478,7 +491,8 @@ void TClientInfo_frm::buildMenu(QWidget* barWidget) {
 void TClientInfo_frm::chainEnter() {
     m_enter = new EnterChain(this);
     m_enter->link(clientNameField, [this] {
-        if (clientIdField->isEnabled())
+        // Only a screen that only shows goes to the id, whose entry opens the search.
+        if (m_mode == Mode::Browse && clientIdField->isEnabled())
             clientIdField->setFocus(Qt::TabFocusReason);
         else
             supervisorField->setFocus(Qt::TabFocusReason);
@@ -633,19 +647,21 @@ bool TClientInfo_frm::fillGrid(StyledQueryModel* model, const QString& statement
 // Picking and loading a client
 
 void TClientInfo_frm::pickClient() {
-    saveButton->setEnabled(false);
-    autoAccountBox->setChecked(false);
-    setRecordEditable(false);
     TClientSearch_frm search(m_session, m_prompter, this);
     search.SN1 = SN1;
     if (SN1 <= 0) {
-        execModal(search);
+        // Esc, or Enter on an empty list, is no choice: the screen stays as it was.
+        if (execModal(search) != QDialog::Accepted || search.sn <= 0)
+            return;
     } else {
         search.cbostatus->setCurrentText(QStringLiteral("All"));
         search.refreshqry1();
         search.refreshqry(QString());
         search.refreshqry3();
     }
+    saveButton->setEnabled(false);
+    autoAccountBox->setChecked(false);
+    setRecordEditable(false);
     fillFromSearch(search);
     reloadAll(search.id);
     supervisorField->setFocus();
@@ -720,6 +736,7 @@ void TClientInfo_frm::loadContractRow(int rowSn) {
         return;
     }
     reloadAll(clientIdField->text().toInt());
+    readDue(m_rowSn);
     supervisorField->setFocus();
 }
 
@@ -778,9 +795,10 @@ void TClientInfo_frm::loadSite(int clientId) {
 
 void TClientInfo_frm::loadContractRows() {
     const Dialect d = Dialect::of(m_session);
-    const QString statement = m_mode == Mode::Insert
-                                  ? clientqueries::pendingRows(d, m_session.gUserId, todayBs())
-                                  : clientqueries::contractRows(clientIdField->text().toInt());
+    const QString statement =
+        m_mode == Mode::Insert
+            ? clientqueries::pendingRows(d, m_session.gUserId, m_session.gLogNo, todayBs())
+            : clientqueries::contractRows(clientIdField->text().toInt());
     fillGrid(m_rows, statement);
     showColumns(*contractRowsGrid, *m_rows,
                 {{QStringLiteral("firmname"), QStringLiteral("Firm Name")},
@@ -881,7 +899,10 @@ void TClientInfo_frm::printInvoice() {
 
 void TClientInfo_frm::pickGroup() {
     TClientGroupSearch_frm search(m_session, m_prompter, this);
-    execModal(search);
+    if (execModal(search) != QDialog::Accepted) {
+        groupNameField->setFocus();
+        return;
+    }
     groupIdField->setText(QString::number(search.grpid));
     groupNameField->setText(search.groupname);
     groupNameField->setReadOnly(search.grpid != 0);
@@ -890,7 +911,10 @@ void TClientInfo_frm::pickGroup() {
 
 void TClientInfo_frm::pickDistrict() {
     TDistrictSeek_frm seek(m_session, m_prompter, this);
-    execModal(seek);
+    if (execModal(seek) != QDialog::Accepted || seek.dis_id <= 0) {
+        telephoneField->setFocus();
+        return;
+    }
     districtField->setText(seek.District);
     m_districtKey = seek.dis_id;
     telephoneField->setFocus();
@@ -953,7 +977,7 @@ void TClientInfo_frm::New() {
     loadLists();
     // Rows typed for a client that was never saved are not the next client's.
     try {
-        deleterows(clientWorkTable(m_session.gUserId));
+        deleterows(clientWorkTable(m_session.gUserId, m_session.gLogNo));
     } catch (const DbError& e) {
         fail(e);
     }
@@ -1027,6 +1051,7 @@ void TClientInfo_frm::addNewRow() {
         return;
     ContractRowDocument d;
     d.userId = m_session.gUserId;
+    d.sessionNo = m_session.gLogNo;
     d.pending = m_mode == Mode::Insert;
     d.clientId = safestrtoint(clientIdField->text());
     d.name = newRowNameField->text();
@@ -1073,7 +1098,7 @@ ClientDocument TClientInfo_frm::document() const {
     d.mode = m_mode == Mode::Insert ? EditMode::Insert : EditMode::Edit;
     d.clientId = m_clientId;
     d.rowSn = m_rowSn;
-    d.due = m_due;
+    d.due = m_mode == Mode::Edit ? m_due : Amount();
     d.createAccount = autoAccountBox->isChecked();
     d.accountCode = safestrtoint(accountCodeField->text());
     d.name = clientNameField->text();
@@ -1143,6 +1168,8 @@ void TClientInfo_frm::Save() {
         saved = posting.keys();
     }
     m_document.clear();
+    if (!saved.documentProblem.isEmpty())
+        m_prompter.warning(tr("The client was saved. ") + saved.documentProblem);
 
     m_clientId = saved.clientId;
     m_rowSn = saved.rowSn;
@@ -1175,9 +1202,7 @@ void TClientInfo_frm::DocumentAdd() {
 void TClientInfo_frm::DocumentOpen() {
     QString path;
     try {
-        path =
-            QDir(QDir(readconfig(QStringLiteral("IMAGEPATH"))).filePath(QStringLiteral("Client")))
-                .filePath(rowSerialField->text() + QStringLiteral(".PDF"));
+        path = clientdocumentpath(rowSerialField->text().trimmed().toInt());
     } catch (const DbError& e) {
         fail(e);
         return;

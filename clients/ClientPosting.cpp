@@ -2,6 +2,7 @@
 
 #include "Calendar.h"
 #include "ClientFunction.h"
+#include "ClientQueries.h"
 #include "ConfigLookups.h"
 #include "DataAccess.h"
 #include "Session.h"
@@ -36,6 +37,12 @@ bool accountExists(int code, const QSqlDatabase& db) {
                .toInt() > 0;
 }
 
+Amount rowDue(const Dialect& d, int sn, const QSqlDatabase& db) {
+    SqlQuery q(db);
+    q.exec(clientqueries::clientDue(d, sn));
+    return q.next() ? Amount::fromSql(q.value(QStringLiteral("due"))) : Amount();
+}
+
 Refusal notADay(const char* field, const QString& caption) {
     return {QLatin1String(field), caption + QStringLiteral(": not a day of the calendar.")};
 }
@@ -45,6 +52,7 @@ Refusal notADay(const char* field, const QString& caption) {
 ClientDocument ClientDocument::forSession(const Session& session) {
     ClientDocument d;
     d.userId = session.gUserId;
+    d.sessionNo = session.gLogNo;
     return d;
 }
 
@@ -58,7 +66,10 @@ bool ClientPosting::mobileWanted() const {
 Refusals ClientPosting::validate(const QSqlDatabase& db) const {
     Refusals r;
     const ClientDocument& d = m_doc;
-    if (d.status == QLatin1String("Deactive") && d.due > Amount())
+    // A saved row's own due as it stands, not what the row last picked through the search
+    // owed.
+    if (d.status == QLatin1String("Deactive") &&
+        (d.mode == EditMode::Edit ? rowDue(m_dialect, d.rowSn, db) : d.due) > Amount())
         r.append({QStringLiteral("cboStatus"), QStringLiteral("Please Due Clear")});
     checkChosen(r, d.staff, "cbostaff", "Check Staff ");
     checkChosen(r, d.platform, "cboplatform", "Check Platform ");
@@ -88,7 +99,8 @@ Refusals ClientPosting::validate(const QSqlDatabase& db) const {
 
     if (!bsdateexists(d.startDateText, db))
         r.append(notADay("txtdate", QStringLiteral("Start Date")));
-    if (d.mode == EditMode::Insert && countrows(m_dialect, clientWorkTable(d.userId), {}, db) > 0 &&
+    if (d.mode == EditMode::Insert &&
+        countrows(m_dialect, clientWorkTable(d.userId, d.sessionNo), {}, db) > 0 &&
         !bsdateexists(d.newRowsDateText, db))
         r.append(notADay("txtdate1", QStringLiteral("Sub Firm Start Date")));
 
@@ -132,7 +144,7 @@ ClientPosted ClientPosting::post(const QSqlDatabase& db) {
                        db);
         }
     } else {
-        keys = {d.clientId, d.rowSn, d.accountCode};
+        keys = {d.clientId, d.rowSn, d.accountCode, {}};
     }
     m_keys = keys;
     step(PostStep::Numbered);
@@ -152,7 +164,7 @@ ClientPosted ClientPosting::post(const QSqlDatabase& db) {
     row.firmname = d.name;
     clientsave(row, mode, db);
 
-    const QString pending = clientWorkTable(d.userId);
+    const QString pending = clientWorkTable(d.userId, d.sessionNo);
     if (d.mode == EditMode::Insert) {
         // The rows typed before the save follow the main row's serial in their typed order.
         QList<ClientRow> typed;
@@ -203,24 +215,46 @@ ClientPosted ClientPosting::post(const QSqlDatabase& db) {
 
     deleterows(pending, {}, db);
     step(PostStep::DocumentWritten);
-    fileDocument(keys.rowSn, db);
-    step(PostStep::Committing);
-    t.commit();
+    // The new copy is made beside the old document first; the old one is replaced only
+    // once the record is committed, and a failed commit leaves no file behind.
+    const QString staged = stageDocument(keys.rowSn, db);
+    try {
+        step(PostStep::Committing);
+        t.commit();
+    } catch (...) {
+        if (!staged.isEmpty())
+            QFile::remove(staged);
+        throw;
+    }
+    if (!staged.isEmpty())
+        keys.documentProblem = placeDocument(staged, clientdocumentpath(keys.rowSn, db));
+    m_keys = keys;
     return keys;
 }
 
-void ClientPosting::fileDocument(int rowSn, const QSqlDatabase& db) const {
+QString ClientPosting::stageDocument(int rowSn, const QSqlDatabase& db) const {
     if (m_doc.documentFile.isEmpty())
-        return;
-    const QString folder =
-        QDir(readconfig(QStringLiteral("IMAGEPATH"), db)).filePath(QStringLiteral("Client"));
-    const QString target = QDir(folder).filePath(QString::number(rowSn) + QStringLiteral(".PDF"));
+        return {};
+    const QString folder = clientdocumentfolder(db);
     if (!QDir().mkpath(folder))
         throw FileError(QStringLiteral("Cannot create the folder %1").arg(folder));
+    const QString staged = clientdocumentpath(rowSn, db) + QStringLiteral(".new");
+    QFile::remove(staged);
+    if (!QFile::copy(m_doc.documentFile, staged)) {
+        QFile::remove(staged);
+        throw FileError(QStringLiteral("Cannot copy %1 to %2").arg(m_doc.documentFile, folder));
+    }
+    return staged;
+}
+
+QString ClientPosting::placeDocument(const QString& staged, const QString& target) {
     if (QFile::exists(target) && !QFile::remove(target))
-        throw FileError(QStringLiteral("Cannot replace %1").arg(target));
-    if (!QFile::copy(m_doc.documentFile, target))
-        throw FileError(QStringLiteral("Cannot copy %1 to %2").arg(m_doc.documentFile, target));
+        return QStringLiteral("The old document %1 could not be replaced; the new one is %2.")
+            .arg(target, staged);
+    if (!QFile::rename(staged, target))
+        return QStringLiteral("The document could not be filed as %1; it is %2.")
+            .arg(target, staged);
+    return {};
 }
 
 std::optional<bool> ClientPosting::savedAfterFailure(const QSqlDatabase& like) const {
@@ -250,7 +284,8 @@ ContractRowPosting::ContractRowPosting(ContractRowDocument document, Dialect dia
     : m_doc(std::move(document)), m_dialect(dialect) {}
 
 QString ContractRowPosting::table() const {
-    return m_doc.pending ? clientWorkTable(m_doc.userId) : QStringLiteral("client");
+    return m_doc.pending ? clientWorkTable(m_doc.userId, m_doc.sessionNo)
+                         : QStringLiteral("client");
 }
 
 Refusals ContractRowPosting::validate(const QSqlDatabase& db) const {
@@ -276,7 +311,7 @@ int ContractRowPosting::post(const QSqlDatabase& db) {
     const int sn = nextnumber(m_dialect, table(), QStringLiteral("sn"), {}, db);
     m_sn = sn;
     if (d.pending) {
-        tclientsave(d.userId, d.clientId, sn, 0, d.fee, kInsert, d.name, db);
+        tclientsave(d.userId, d.sessionNo, d.clientId, sn, 0, d.fee, kInsert, d.name, db);
     } else {
         ClientRow row;
         row.id = d.clientId;

@@ -14,15 +14,16 @@ struct Session;
 
 // The client record as the client screen saves it: the contract row shown, the client's site
 // row and, for a new client, its ledger account and the contract rows typed before the save
-// (waiting in the user's work table tClient<userid>).
+// (waiting in the session's work table tClient<userid>_<session>).
 struct ClientDocument {
     // From the session.
     int userId = 0;
+    int sessionNo = 0; // the login's user-log number: the pending rows are its own
 
     EditMode mode = EditMode::Insert;
     int clientId = 0; // Edit: the client changed
     int rowSn = 0;    // Edit: the contract row shown
-    Amount due;       // what the client last picked owes
+    Amount due;       // Insert: what the new client owes; an edited row's due is read at the save
 
     // A client is saved with a ledger account: a new one made with it (Insert only) or the
     // one chosen.
@@ -73,6 +74,8 @@ struct ClientPosted {
     int clientId = 0;
     int rowSn = 0;
     int accountCode = 0;
+    // Set when the saved record's document could not be put in its place.
+    QString documentProblem;
 };
 
 class ClientPosting {
@@ -107,7 +110,12 @@ private:
         if (m_hook)
             m_hook(s);
     }
-    void fileDocument(int rowSn, const QSqlDatabase& db) const;
+    // A copy of the chosen document beside the row's own, or nothing when none was chosen.
+    // Throws FileError.
+    QString stageDocument(int rowSn, const QSqlDatabase& db) const;
+    // After the commit: the staged copy takes the document's place. What went wrong, if
+    // anything; the record is saved either way.
+    static QString placeDocument(const QString& staged, const QString& target);
 
     ClientDocument m_doc;
     Dialect m_dialect;
@@ -120,6 +128,7 @@ private:
 // the client's account.
 struct ContractRowDocument {
     int userId = 0;
+    int sessionNo = 0;
     bool pending = true;
     int clientId = 0;
     QString name;

@@ -162,10 +162,10 @@ QString contractRows(int id) {
            num(id) + QStringLiteral(" order by sn");
 }
 
-QString pendingRows(const Dialect&, int userId, const QString& bsToday) {
+QString pendingRows(const Dialect&, int userId, int sessionNo, const QString& bsToday) {
     return QStringLiteral("select sn, id, firmname, annualfee, ") + quoted(bsToday) +
-           QStringLiteral(" as bs_date, 'Active' as status from ") + clientWorkTable(userId) +
-           QStringLiteral(" order by sn");
+           QStringLiteral(" as bs_date, 'Active' as status from ") +
+           clientWorkTable(userId, sessionNo) + QStringLiteral(" order by sn");
 }
 
 QString contractRow(int sn) {

@@ -41,7 +41,7 @@ QString firmList();
 QString siteRow(int id);
 QString contractRows(int id);
 // The pending rows, dated today and shown as active.
-QString pendingRows(const Dialect& d, int userId, const QString& bsToday);
+QString pendingRows(const Dialect& d, int userId, int sessionNo, const QString& bsToday);
 QString contractRow(int sn);
 QString groupRows(int grpid);
 QString groupTotal(int grpid);

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <QPrintPreviewDialog>
 #include <QSqlQueryModel>
@@ -24,6 +25,7 @@ using orv::test::child;
 using orv::test::ClientFixture;
 using orv::test::combo;
 using orv::test::edit;
+using orv::test::trigger;
 
 namespace {
 
@@ -164,13 +166,13 @@ private slots:
         QCOMPARE(screen.invoiceSortField(), QStringLiteral("inv_no"));
         QCOMPARE(screen.invoiceSortOrder(), QStringLiteral(" ASC "));
 
-        // A double-click on a group row loads it; the due stays that of the last search.
+        // A double-click on a group row loads it with its own due.
         grid(screen, "DBGrid2")->setCurrentIndex(grid(screen, "DBGrid2")->model()->index(2, 0));
         emit grid(screen, "DBGrid2")->doubleClicked(grid(screen, "DBGrid2")->currentIndex());
         QCOMPARE(edit(screen, "txtclientname")->text(), QStringLiteral("Thamel Medical"));
         QCOMPARE(edit(screen, "txtsupervisor")->text(), QStringLiteral("Sita"));
         QCOMPARE(combo(screen, "cboarea")->currentText(), QStringLiteral("Valley"));
-        QCOMPARE(label(screen, "lbl_due")->text(), QStringLiteral("Due: 500.00"));
+        QCOMPARE(label(screen, "lbl_due")->text(), QStringLiteral("Due: 0.00"));
     }
 
     // A preset row loads without a dialog whatever its status, and entering the id field
@@ -293,6 +295,112 @@ private slots:
         };
         emit label(screen, "lblverify")->linkActivated(QStringLiteral("verify"));
         QCOMPARE(header, QStringLiteral("Patan Pharmacy     |      Patan   |  01-5 | PAN:301"));
+    }
+
+    // A dialog closed without a choice - Esc in the client, group or district search, or
+    // Enter on a client search that found nothing - leaves every field as it was.
+    void closingWithoutAChoice_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("client search, Esc") << "txtid" << false << QString();
+        QTest::newRow("client search, Enter on nothing") << "txtid" << false << "no such client";
+        QTest::newRow("group, Esc") << "txtgrpid" << true << QString();
+        QTest::newRow("district, Esc") << "txtdistrict" << true << QString();
+    }
+    void closingWithoutAChoice() {
+        QFETCH(QString, field);
+        QFETCH(bool, editing);
+        QFETCH(QString, typed);
+        ClientFixture f;
+        addClients(f);
+        TClientInfo_frm screen(f.session, f.prompter);
+        screen.show();
+        f.answer = [](QDialog& d) {
+            QTest::keyClicks(d.findChild<QLineEdit*>(QStringLiteral("txtsearch")),
+                             QStringLiteral("patan PHARMACY"));
+            d.accept();
+            return int(QDialog::Accepted);
+        };
+        enter(screen, edit(screen, "txtid"));
+        if (editing)
+            trigger(screen, "Edit");
+        const auto fields = [&] {
+            QStringList out;
+            for (QLineEdit* e : screen.findChildren<QLineEdit*>())
+                if (!e->objectName().isEmpty())
+                    out << e->objectName() + '=' + e->text();
+            for (QComboBox* c : screen.findChildren<QComboBox*>())
+                out << c->objectName() + '=' + c->currentText();
+            return out;
+        };
+        const QStringList before = fields();
+        f.dialogs.clear();
+        f.answer = [&typed](QDialog& d) {
+            if (typed.isEmpty())
+                return int(QDialog::Rejected);
+            QTest::keyClicks(d.findChild<QLineEdit*>(QStringLiteral("txtsearch")), typed);
+            d.accept();
+            return int(QDialog::Accepted);
+        };
+        enter(screen, edit(screen, field.toLatin1().constData()));
+        QCOMPARE(f.dialogs.size(), 1);
+        QCOMPARE(fields(), before);
+        QCOMPARE(screen.rowSerial(), 11);
+    }
+
+    // Enter after a changed name goes on along the record; the edit is not thrown away for
+    // the client search.
+    void enterKeepsTheEdit() {
+        ClientFixture f;
+        addClients(f);
+        TClientInfo_frm screen(f.session, f.prompter);
+        screen.SN1 = 11;
+        screen.show();
+        trigger(screen, "Edit");
+        QLineEdit* name = edit(screen, "txtclientname");
+        enter(screen, name);
+        name->setText(QStringLiteral("Patan Pharmacy Pvt"));
+        QTest::keyClick(name, Qt::Key_Return);
+        QVERIFY(f.dialogs.isEmpty());
+        QCOMPARE(name->text(), QStringLiteral("Patan Pharmacy Pvt"));
+        QCOMPARE(screen.focusWidget(), edit(screen, "txtsupervisor"));
+    }
+
+    // A start date the calendar lacks is refused with its field named; nothing changes.
+    void startDateNoDay() {
+        ClientFixture f;
+        addClients(f);
+        f.exec(QStringLiteral("insert into ac_code (ac_code, particular) values (77, 'Patan'); "
+                              "update client set ac_code=77 where sn=11"));
+        TClientInfo_frm screen(f.session, f.prompter);
+        screen.SN1 = 11;
+        screen.show();
+        trigger(screen, "Edit");
+        edit(screen, "txtdate")->setText(QStringLiteral("2083/02/33"));
+        f.prompter.answers.enqueue(orv::Prompter::Answer::Yes);
+        QTest::mouseClick(child<QPushButton>(screen, "btnsave"), Qt::LeftButton);
+        QVERIFY2(
+            f.prompter.texts().contains(QStringLiteral("Start Date: not a day of the calendar.")),
+            qPrintable(f.prompter.texts().join('|')));
+        QCOMPARE(f.value(QStringLiteral("select ddate from client where sn=11")).toDate(),
+                 QDate(2024, 4, 11));
+    }
+
+    // A second login of the same user opening the screen leaves the first one's pending rows.
+    void pendingRowsPerSession() {
+        ClientFixture f;
+        f.session.gLogNo = 1;
+        TClientInfo_frm first(f.session, f.prompter);
+        f.exec(QStringLiteral("insert into tclient5_1 (sn, id, firmname, annualfee) values "
+                              "(1, 0, 'PENDING', 100)"));
+        orv::Session other = f.session;
+        other.gLogNo = 2;
+        {
+            TClientInfo_frm second(other, f.prompter);
+            QCOMPARE(f.value(QStringLiteral("select count(*) from tclient5_2")).toInt(), 0);
+        }
+        QCOMPARE(f.value(QStringLiteral("select count(*) from tclient5_1")).toInt(), 1);
     }
 };
 

@@ -215,7 +215,7 @@ private slots:
                      qPrintable(it.key() + QStringLiteral(": ") + site[0][it.key()].toString()));
         QCOMPARE(f.value(QStringLiteral("select particular from ac_code where ac_code=1")),
                  QVariant(kName));
-        QCOMPARE(count(f, "tclient5"), 0);
+        QCOMPARE(count(f, "tclient5_0"), 0);
 
         // Edit: the shown row and the site change, nothing else.
         f.prompter.shown.clear();

@@ -1,6 +1,7 @@
 #include "ClientFixture.h"
 #include "ClientFunction.h"
 #include "ClientPosting.h"
+#include "DataAccess.h"
 #include "TestMain.h"
 
 #include <QDir>
@@ -60,7 +61,7 @@ ClientDocument newClient() {
 
 struct PostingFixture : ClientFixture {
     PostingFixture() {
-        createtemptable(QStringLiteral("CLIENT"), 5);
+        createtemptable(QStringLiteral("CLIENT"), 5, 0);
         exec(QStringLiteral("insert into ac_code (ac_code, particular, firm, gr_code, sb_code) "
                             "values (500, 'Existing Account', 0, 101, 102)"));
     }
@@ -199,7 +200,7 @@ private slots:
         QCOMPARE(f.count("client"), 0);
         QCOMPARE(f.count("clientinfo"), 0);
         QCOMPARE(f.count("ac_code"), 1);
-        QCOMPARE(f.count("tclient5"), 1);
+        QCOMPARE(f.count("tclient5_0"), 1);
     }
 
     // A Head-office client is saved without a mobile number of 10 characters only on the
@@ -286,7 +287,7 @@ private slots:
         QCOMPARE(site[0]["milage"].toDouble(), 12.5);
         QCOMPARE(site[0]["rate"].toString(), QStringLiteral("1500.00"));
         QCOMPARE(site[0]["area_id"].toInt(), 2);
-        QCOMPARE(f.count("tclient5"), 0);
+        QCOMPARE(f.count("tclient5_0"), 0);
         QCOMPARE(posting.savedAfterFailure(f.db->db()), std::optional<bool>(true));
     }
 
@@ -360,7 +361,7 @@ private slots:
         QCOMPARE(f.count("client"), 0);
         QCOMPARE(f.count("clientinfo"), 0);
         QCOMPARE(f.count("ac_code"), 1);
-        QCOMPARE(f.count("tclient5"), 2);
+        QCOMPARE(f.count("tclient5_0"), 2);
         QCOMPARE(posting.savedAfterFailure(f.db->db()), std::optional<bool>(false));
 
         f.exec(QStringLiteral("drop trigger refuse on %1").arg(table));
@@ -421,6 +422,116 @@ private slots:
         QFile filed(QDir(folder.path()).filePath(QStringLiteral("Client/1.PDF")));
         QVERIFY(filed.open(QIODevice::ReadOnly));
         QCOMPARE(filed.readAll(), QByteArray("%PDF-1.4 agreement"));
+    }
+
+    // Without an IMAGEPATH the document goes under the workstation folder; a later document
+    // replaces it only when its copy and the save both succeed, and a failed commit leaves
+    // no file for the next client of that serial.
+    void documentReplacedOnlyAfterTheSave() {
+        PostingFixture f;
+        QTemporaryDir home;
+        qputenv("ORVANTE_HOME", home.path().toLocal8Bit());
+        f.exec(QStringLiteral("update config set value='' where item='IMAGEPATH'"));
+        const auto pdf = [&](const char* name, const QByteArray& text) {
+            const QString file = home.filePath(QLatin1String(name));
+            QFile out(file);
+            if (out.open(QIODevice::WriteOnly))
+                out.write(text);
+            return file;
+        };
+        const QString filed = home.filePath(QStringLiteral("Images/Client/1.PDF"));
+        const auto content = [&] {
+            QFile in(filed);
+            return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("(none)");
+        };
+
+        // A commit that fails: no file.
+        ClientDocument lost = newClient();
+        lost.documentFile = pdf("lost.pdf", "lost");
+        ClientPosting failing(lost, Dialect());
+        failing.setStepHook([](PostStep s) {
+            if (s == PostStep::Committing)
+                execsql(QStringLiteral("select 1/0"));
+        });
+        QVERIFY_THROWS_EXCEPTION(DbError, failing.post());
+        QCOMPARE(content(), QByteArray("(none)"));
+        QVERIFY(!QFile::exists(filed + QStringLiteral(".new")));
+
+        ClientDocument d = newClient();
+        d.documentFile = pdf("first.pdf", "first");
+        ClientPosting(d, Dialect()).post();
+        QCOMPARE(content(), QByteArray("first"));
+
+        // Edits of row 1: a copy that fails keeps the old document, a good one replaces it.
+        ClientDocument edit = newClient();
+        edit.mode = EditMode::Edit;
+        edit.clientId = 1;
+        edit.rowSn = 1;
+        edit.createAccount = false;
+        edit.accountCode = f.value(QStringLiteral("select ac_code from client where sn=1")).toInt();
+        edit.documentFile = home.filePath(QStringLiteral("no-such.pdf"));
+        QVERIFY_THROWS_EXCEPTION(FileError, ClientPosting(edit, Dialect()).post());
+        QCOMPARE(content(), QByteArray("first"));
+        edit.documentFile = pdf("second.pdf", "second");
+        const ClientPosted saved = ClientPosting(edit, Dialect()).post();
+        QCOMPARE(saved.documentProblem, QString());
+        QCOMPARE(content(), QByteArray("second"));
+        QCOMPARE(clientdocumentpath(1), filed);
+    }
+
+    // Deactivating a row is refused on what that row owes now, whatever the document says.
+    void deactivationReadsTheRowsOwnDue() {
+        PostingFixture f;
+        ClientPosting(newClient(), Dialect()).post();
+        f.exec(QStringLiteral("insert into invoice (inv_no, id, sn, amount, paid, ddate) values "
+                              "('KASL0000001', 1, 1, 5000, 0, '2024-04-01')"));
+        ClientDocument d = newClient();
+        d.mode = EditMode::Edit;
+        d.clientId = 1;
+        d.rowSn = 1;
+        d.createAccount = false;
+        d.accountCode = f.value(QStringLiteral("select ac_code from client where sn=1")).toInt();
+        d.status = QStringLiteral("Deactive");
+        d.due = Amount(); // what another row, picked last, owed
+        const Refusals refused = ClientPosting(d, Dialect()).validate();
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused.first().message, QStringLiteral("Please Due Clear"));
+        f.exec(QStringLiteral("update invoice set paid=5000"));
+        QVERIFY(ClientPosting(d, Dialect()).validate().isEmpty());
+    }
+
+    // One user logged in at two workstations, both typing rows for a new client and saving
+    // in turn: each client gets its own rows and neither session empties the other's.
+    void twoSessionsOfOneUser() {
+        PostingFixture f;
+        for (int session : {1, 2})
+            createtemptable(QStringLiteral("CLIENT"), 5, session);
+        const auto typeRow = [](int session, const char* name) {
+            ContractRowDocument r;
+            r.userId = 5;
+            r.sessionNo = session;
+            r.name = QLatin1String(name);
+            r.fee = Amount::fromWhole(100);
+            ContractRowPosting(r, Dialect()).post();
+        };
+        typeRow(1, "ONE BRANCH A");
+        typeRow(2, "TWO BRANCH A");
+        typeRow(1, "ONE BRANCH B");
+        typeRow(2, "TWO BRANCH B");
+        for (int session : {1, 2}) {
+            ClientDocument d = newClient();
+            d.sessionNo = session;
+            d.name = session == 1 ? QStringLiteral("ONE") : QStringLiteral("TWO");
+            ClientPosting(d, Dialect()).post();
+        }
+        QCOMPARE(f.value(QStringLiteral("select string_agg(c.firmname || '>' || b.firmname, ',' "
+                                        "order by b.sn) from client b join client c on "
+                                        "c.id=b.id and c.sn=(select min(sn) from client x "
+                                        "where x.id=b.id) where b.firmname like '%BRANCH%'"))
+                     .toString(),
+                 QStringLiteral("ONE>ONE BRANCH A,ONE>ONE BRANCH B,TWO>TWO BRANCH A,"
+                                "TWO>TWO BRANCH B"));
+        QCOMPARE(f.count("tclient5_1") + f.count("tclient5_2"), 0);
     }
 
     // Another workstation taking client and account keys at the same moment: the save waits
@@ -517,7 +628,7 @@ private slots:
         ContractRowPosting posting(r, Dialect());
         const Refusals refused = posting.validate();
         QCOMPARE(refused.isEmpty() ? QString() : refused.first().message, refusal);
-        const char* table = pending ? "tclient5" : "client";
+        const char* table = pending ? "tclient5_0" : "client";
         const int before = f.count(table);
         if (!refusal.isEmpty()) {
             QVERIFY_THROWS_EXCEPTION(PostingRefused, posting.post());
