@@ -350,7 +350,17 @@ void TClientVisit_frm::buildMenu(QWidget* barWidget) {
 void TClientVisit_frm::chainEnter() {
     m_enter = new EnterChain(this);
     m_enter->link(recordNoField, clientIdField)
-        .link(dateField, clientIdField)
+        .link(dateField,
+              [this] {
+                  // A day the calendar lacks keeps the focus and is said; the client search
+                  // waits for a good one.
+                  if (!bsdateexists(dateField->text())) {
+                      m_prompter.information(QStringLiteral("Date: not a day of the calendar."));
+                      dateField->setFocus();
+                      return;
+                  }
+                  clientIdField->setFocus(Qt::TabFocusReason);
+              })
         .link(serviceField, hoursField)
         .link(hoursField, employeeList)
         .link(employeeList, visitChargeField)
@@ -366,6 +376,8 @@ void TClientVisit_frm::showEvent(QShowEvent* event) {
     const FirstErrorOnly once;
     opening();
     activation();
+    // F2 and F3 work on the list at once: the session's own employee's visits.
+    loadEmployeeVisits();
 }
 
 void TClientVisit_frm::fail(const std::exception& e, const QString& whatFailed) {
@@ -405,6 +417,12 @@ void TClientVisit_frm::opening() {
     m_clientVisits->clear();
     invoicesGrid->setEnabled(true);
     try {
+        // A new record starts on the working date; a date typed stays through the searches.
+        dateField->setText(adtobs(m_session.gDate));
+    } catch (const DbError& e) {
+        fail(e);
+    }
+    try {
         // The number this firm would take next; the saved one is taken again at the save.
         recordNoField->setText(nextVisitNumberOfFirm(Dialect::of(m_session), m_session.curprefix,
                                                      m_session.curfirm, m_session.curfirmtype));
@@ -435,11 +453,6 @@ void TClientVisit_frm::activation() {
         fail(e);
     }
     assistedByList->setCurrentIndex(0);
-    try {
-        dateField->setText(adtobs(m_session.gDate));
-    } catch (const DbError& e) {
-        fail(e);
-    }
     supportMethodList->selectText(QStringLiteral("Remote Support"));
 }
 
@@ -454,7 +467,10 @@ void TClientVisit_frm::solvedChanged() {
 
 void TClientVisit_frm::pickClient() {
     TClientSearch_frm search(m_session, m_prompter, this);
-    execModal(search);
+    if (execModal(search) != QDialog::Accepted || search.sn <= 0) {
+        serviceField->setFocus();
+        return;
+    }
     clientIdField->setText(QString::number(search.id));
     clientNameField->setText(search.firmname);
     rowSerialField->setText(QString::number(search.sn));
@@ -559,6 +575,21 @@ void TClientVisit_frm::Edit() {
     clientIdField->setText(QString::number(r.value(QStringLiteral("id")).toInt()));
     serviceField->setPlainText(recordText(r, "service"));
     clientNameField->setText(recordText(r, "firmname"));
+    // The visit's own client, not the one picked before: its mobile number is the one
+    // written back and texted.
+    try {
+        SqlQuery q;
+        q.prepare(visitqueries::contractRowContact())
+            .bind(QStringLiteral(":sn"), r.value(QStringLiteral("sn")).toInt())
+            .exec();
+        const bool found = q.next();
+        addressField->setText(found ? q.value(QStringLiteral("address")).toString() : QString());
+        mobileField->setText(found ? q.value(QStringLiteral("mobile")).toString() : QString());
+        q.raw().finish();
+    } catch (const DbError& e) {
+        fail(e);
+    }
+    loadClient(r.value(QStringLiteral("id")).toInt(), r.value(QStringLiteral("sn")).toInt());
     hoursField->setText(plainNumber(r.value(QStringLiteral("hrs")), 2));
     amcField->setText(plainNumber(r.value(QStringLiteral("amc")), 2));
     visitChargeField->setText(plainNumber(r.value(QStringLiteral("visitcharge")), 2));
@@ -621,7 +652,8 @@ void TClientVisit_frm::Save() {
             return;
         m_recordNo = posting.number();
     }
-    tellClient(posting.document());
+    if (posting.tellsClient())
+        tellClient(posting.document());
 
     const QString saved = m_recordNo;
     invoicesGrid->setEnabled(true);
@@ -631,8 +663,6 @@ void TClientVisit_frm::Save() {
 }
 
 void TClientVisit_frm::tellClient(const VisitDocument& visit) {
-    if (!visit.tellsClient())
-        return;
     try {
         sendclientsms(Dialect::of(m_session), m_session.gIRDURL, QStringLiteral("KoriVa"),
                       m_session.GSMSPASSWORD, visit.mobile,

@@ -246,6 +246,13 @@ void TStaffDailyWorkList_frm::clearEntry() {
 }
 
 void TStaffDailyWorkList_frm::Save() {
+    // A line says what was done, for a client or not; an empty one is no work.
+    if (!typedkey(txtsn->text()) && txtservice->toPlainText().trimmed().isEmpty()) {
+        m_prompter.information(
+            QStringLiteral("Work Detail: choose a client or write what was done."));
+        txtservice->setFocus();
+        return;
+    }
     if (m_prompter.question(QStringLiteral("All Information correct"),
                             QStringLiteral("Daily Work Sheet"), Prompter::Buttons::YesNo,
                             Prompter::Answer::No) == Prompter::Answer::Yes) {

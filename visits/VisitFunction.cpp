@@ -47,7 +47,7 @@ void clientvisitsave(const QString& mode, const VisitRow& row, const QSqlDatabas
                                  "amc=:amc, visitcharge=:visitcharge, staff=:staff, "
                                  "staff1=:staff1, ") +
                   sets.join(QStringLiteral(", ")) +
-                  QStringLiteral(", telsupport=:telsupport, SOLVED=:SOLVED, online=0, "
+                  QStringLiteral(", telsupport=:telsupport, SOLVED=:SOLVED, "
                                  "service_type=:service_type, service_method=:service_method, "
                                  "further_detail=:further_detail where inv_no=:inv_no "));
     }
@@ -161,6 +161,11 @@ QString employeeVisits(int staff) {
                           " left join emplist d on a.staff1=d.id \n"
                           " where a.staff=") +
            num(staff) + QStringLiteral(" order by a.ddate desc, a.billtime desc ");
+}
+
+QString contractRowContact() {
+    return QStringLiteral("select c.address, c.mobile from client b left join clientinfo c on "
+                          "c.id=b.id where b.sn=:sn");
 }
 
 QString clientDue(const Dialect& d, int sn) {

@@ -60,7 +60,7 @@ struct VisitRow {
 };
 
 // mode "Insert" adds the row (online false); any other mode rewrites the row of its inv_no,
-// keeping inv_no and billtime.
+// keeping inv_no, billtime and whether it was an online visit.
 void clientvisitsave(const QString& mode, const VisitRow& row, const QSqlDatabase& db = mainDb());
 
 // The client's site row takes the mobile number typed on a visit; the number is a text.
@@ -100,6 +100,8 @@ QString clientVisits(int id);
 // The visits an employee made, newest first.
 QString employeeVisits(int staff);
 QString clientDue(const Dialect& d, int sn);
+// The address and mobile number of a contract row's site; binds :sn.
+QString contractRowContact();
 
 } // namespace visitqueries
 

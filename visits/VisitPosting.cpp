@@ -13,10 +13,16 @@ namespace orv {
 
 namespace {
 
-QString visitNumber(const Dialect& d, const QString& prefix, const QString& firmType,
-                    const QString& where, const QSqlDatabase& db) {
-    return nextcode(d, prefix, firmType, QStringLiteral("CV"), QStringLiteral("clientvisit"),
-                    QStringLiteral("inv_no"), where, db);
+// One sequence per fiscal year over every firm, compared by its serial (the text after
+// the four-letter head): the head is the firm's own, whichever firm's number is highest.
+QString visitNumber(const QString& prefix, const QString& firmType, const QSqlDatabase& db) {
+    const qint64 last =
+        scalar(QStringLiteral("select coalesce(max(substr(inv_no, 5)::bigint), 0) from clientvisit "
+                              "where fy=:fy and inv_no ~ '^.{4}[0-9]+$'"),
+               {{QStringLiteral(":fy"), prefix}}, db)
+            .toLongLong();
+    return prefix + firmType + QStringLiteral("CV") +
+           QStringLiteral("%1").arg(last + 1, 7, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -30,12 +36,9 @@ VisitDocument VisitDocument::forSession(const Session& session) {
     return d;
 }
 
-QString nextVisitNumberOfFirm(const Dialect& d, const QString& prefix, int firm,
-                              const QString& firmType, const QSqlDatabase& db) {
-    return visitNumber(d, prefix, firmType,
-                       QStringLiteral("fy=") + quoted(prefix) + QStringLiteral(" and firm=") +
-                           QString::number(firm),
-                       db);
+QString nextVisitNumberOfFirm(const Dialect&, const QString& prefix, int, const QString& firmType,
+                              const QSqlDatabase& db) {
+    return visitNumber(prefix, firmType, db);
 }
 
 VisitPosting::VisitPosting(VisitDocument document, Dialect dialect)
@@ -71,6 +74,7 @@ Refusals VisitPosting::validate(const QSqlDatabase& db) const {
 QString VisitPosting::post(const QSqlDatabase& db) {
     const VisitDocument& d = m_doc;
     m_number.clear();
+    m_wasSolved = false;
     Transaction t(db);
     // Checked again inside the transaction: a screen that skipped validate() writes nothing.
     if (const Refusals refusals = validate(db); !refusals.isEmpty())
@@ -78,11 +82,15 @@ QString VisitPosting::post(const QSqlDatabase& db) {
 
     VisitRow row;
     if (d.mode == EditMode::Insert) {
-        row.inv_no = visitNumber(m_dialect, d.prefix, d.firmType,
-                                 QStringLiteral("fy=") + quoted(d.prefix), db);
+        lockKeys(QStringLiteral("clientvisit"), db);
+        row.inv_no = visitNumber(d.prefix, d.firmType, db);
         row.billtime = QLocale::c().toString(servertime(m_dialect, db), QStringLiteral("HH:mm:ss"));
     } else {
         row.inv_no = d.recordNo;
+        m_wasSolved = scalar(QStringLiteral("select SOLVED from clientvisit where inv_no=:inv_no "
+                                            "for update"),
+                             {{QStringLiteral(":inv_no"), d.recordNo}}, db)
+                          .toInt() == 1;
     }
     m_number = row.inv_no;
     step(PostStep::Numbered);

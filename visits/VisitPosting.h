@@ -65,6 +65,9 @@ public:
     // written) or DbError.
     QString post(const QSqlDatabase& db = mainDb());
 
+    // Whether the client is to be told: the visit is solved now and was not before the save
+    // (a visit already solved is told once). Known after post().
+    bool tellsClient() const { return m_doc.tellsClient() && !m_wasSolved; }
     // The number the last post made or changed, even when its commit failed.
     const QString& number() const { return m_number; }
     // After a failed post: whether this visit is in the database as the document has it,
@@ -82,11 +85,12 @@ private:
     VisitDocument m_doc;
     Dialect m_dialect;
     QString m_number;
+    bool m_wasSolved = false;
     StepHook m_hook;
 };
 
-// The number a new visit of this firm would take, shown before saving (the save takes the
-// fiscal year's next one).
+// The number a new visit of this firm would take: the fiscal year's next serial under the
+// firm's own letter, as the save takes it unless another visit is saved first.
 QString nextVisitNumberOfFirm(const Dialect& d, const QString& prefix, int firm,
                               const QString& firmType, const QSqlDatabase& db = mainDb());
 

@@ -447,6 +447,69 @@ private slots:
         QVERIFY(grid(v, "DBGrid1")->isEnabled());
     }
 
+    // Editing a visit of another client than the one picked before: the visit's own client's
+    // number is shown and written back, online stays, and a visit solved already is not
+    // texted again; one becoming solved is.
+    void editOfAnotherClientsVisit_data() {
+        QTest::addColumn<int>("storedSolved");
+        QTest::addColumn<int>("sms");
+        QTest::newRow("solved before") << 1 << 0;
+        QTest::newRow("solved now") << 0 << 1;
+    }
+    void editOfAnotherClientsVisit() {
+        QFETCH(int, storedSolved);
+        QFETCH(int, sms);
+        VisitFixture f;
+        FakeGateway gateway;
+        f.setSetting(QStringLiteral("sms/gateway_url"), gateway.url());
+        f.exec(QStringLiteral(R"(
+            insert into clientinfo (id, staff, address, mobile) values
+                (5, 1, 'Patan', '9851111111');
+            insert into client (sn, id, firmname, annualfee, status, firm)
+                values (10, 5, 'PATAN DRUGS', 0, 'Active', 1);
+            insert into clientvisit (inv_no, ddate, fy, firm, userid, sn, id, service, hrs,
+                                     staff, billtime, solved, online, service_method)
+                values ('KACV0000007', '2024-04-01', 'K', 1, 5, 10, 5, 'Old text', 1, 1,
+                        '09:15:00', %1, 1, 2);
+        )")
+                   .arg(storedSolved));
+        Screen s(f);
+        s.pickClient(QStringLiteral("CITY"));
+        QCOMPARE(edit(s.screen, "txtmobileno")->text(), QStringLiteral("9841000001"));
+        // The list shows the session's employee's visits from the start.
+        QCOMPARE(grid(s.screen, "DBGrid2")->model()->rowCount(), 1);
+        trigger(s.screen, "Edit");
+        QCOMPARE(edit(s.screen, "txtmobileno")->text(), QStringLiteral("9851111111"));
+        box(s.screen, "chksolved")->setChecked(true);
+        s.save();
+        QCOMPARE(f.value(QStringLiteral("select mobile from clientinfo where id=4")).toString(),
+                 QStringLiteral("9841000001"));
+        QCOMPARE(f.value(QStringLiteral("select online from clientvisit")).toInt(), 1);
+        if (sms)
+            QTRY_COMPARE(gateway.bodies.size(), 1);
+        else
+            QTest::qWait(100);
+        QCOMPARE(gateway.bodies.size(), sms);
+        if (sms)
+            QVERIFY(gateway.bodies.first().contains("9851111111"));
+    }
+
+    // Enter on a date the calendar lacks says so and keeps the date and the focus.
+    void enterOnADateThatIsNoDay() {
+        VisitFixture f;
+        Screen s(f);
+        s.screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&s.screen));
+        QLineEdit* date = edit(s.screen, "txtbs_date");
+        date->setFocus();
+        date->setText(QStringLiteral("2080/12/33"));
+        QTest::keyClick(date, Qt::Key_Return);
+        QCOMPARE(f.prompter.last(), QStringLiteral("Date: not a day of the calendar."));
+        QVERIFY(f.dialogs.isEmpty());
+        QCOMPARE(date->text(), QStringLiteral("2080/12/33"));
+        QVERIFY(date->hasFocus());
+    }
+
     // Enter walks the fields the way they are typed; from the visit charge it saves.
     void enterMovesOn() {
         VisitFixture f;
@@ -469,13 +532,13 @@ private slots:
         QCOMPARE(f.prompter.last(), QStringLiteral("All Information"));
     }
 
-    // Coming back from the client search sets the date to today again.
-    void dateResetAfterClientSearch() {
+    // Coming back from the client search keeps a back-dated visit's date.
+    void dateKeptAfterClientSearch() {
         VisitFixture f;
         Screen s(f);
         edit(s.screen, "txtbs_date")->setText(QStringLiteral("2080/12/01"));
         s.pickClient(QStringLiteral("CITY"));
-        QCOMPARE(edit(s.screen, "txtbs_date")->text(), VisitFixture::kToday);
+        QCOMPARE(edit(s.screen, "txtbs_date")->text(), QStringLiteral("2080/12/01"));
     }
 
     void clientGridsAndDue() {

@@ -112,39 +112,41 @@ private slots:
                  QStringLiteral("9841000001"));
     }
 
-    // The number a firm is shown follows its own highest number; the one saved the highest of
-    // the fiscal year over all firms.
+    // One sequence per fiscal year over all firms, compared by its serial; the number carries
+    // the saving firm's letter, and the number shown is the one saved.
     void numbering_data() {
         QTest::addColumn<QString>("existing");
-        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("firm");
         QTest::addColumn<QString>("saved");
-        QTest::newRow("first of the year") << ""
-                                           << "KACV0000001"
-                                           << "KACV0000001";
-        QTest::newRow("after 9") << "('KACV0000009', 'K', 1)"
-                                 << "KACV0000010"
-                                 << "KACV0000010";
-        QTest::newRow("two firms") << "('KACV0000003', 'K', 1), ('KACV0000015', 'K', 2)"
-                                   << "KACV0000004"
-                                   << "KACV0000016";
-        QTest::newRow("other year") << "('JACV0000020', 'J', 1)"
-                                    << "KACV0000001"
-                                    << "KACV0000001";
+        QTest::newRow("first of the year") << "" << 1 << "KACV0000001";
+        QTest::newRow("after 9") << "('KACV0000009', 'K', 1)" << 1 << "KACV0000010";
+        QTest::newRow("two firms")
+            << "('KACV0000003', 'K', 1), ('KACV0000015', 'K', 2)" << 1 << "KACV0000016";
+        QTest::newRow("firm of type B after A's 10")
+            << "('KACV0000010', 'K', 1)" << 2 << "KBCV0000011";
+        QTest::newRow("A's 50 above B's 3, by serial")
+            << "('KACV0000050', 'K', 1), ('KBCV0000003', 'K', 2)" << 1 << "KACV0000051";
+        QTest::newRow("B's 60 above A's 50")
+            << "('KACV0000050', 'K', 1), ('KBCV0000060', 'K', 2)" << 1 << "KACV0000061";
+        QTest::newRow("other year") << "('JACV0000020', 'J', 1)" << 1 << "KACV0000001";
     }
     void numbering() {
         QFETCH(QString, existing);
-        QFETCH(QString, shown);
+        QFETCH(int, firm);
         QFETCH(QString, saved);
         VisitFixture f;
+        f.session.curfirm = firm;
+        f.session.curfirmtype = firm == 2 ? QStringLiteral("B") : QStringLiteral("A");
         if (!existing.isEmpty())
             f.exec(QStringLiteral("insert into clientvisit (inv_no, fy, firm) values ") + existing);
-        QCOMPARE(nextVisitNumberOfFirm(Dialect(), QStringLiteral("K"), 1, QStringLiteral("A")),
-                 shown);
+        QCOMPARE(nextVisitNumberOfFirm(Dialect(), QStringLiteral("K"), firm, f.session.curfirmtype),
+                 saved);
         VisitPosting posting(visitOf(f), Dialect());
         QCOMPARE(posting.post(), saved);
         QCOMPARE(f.value(QStringLiteral("select count(*) from clientvisit where inv_no='%1' and "
-                                        "fy='K' and firm=1")
-                             .arg(saved))
+                                        "fy='K' and firm=%2")
+                             .arg(saved)
+                             .arg(firm))
                      .toInt(),
                  1);
     }

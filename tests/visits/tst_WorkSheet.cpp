@@ -201,6 +201,37 @@ private slots:
         }
     }
 
+    // A line with neither a client nor a word of work is refused before the question.
+    void emptyLineRefused_data() {
+        QTest::addColumn<QString>("sn");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("nothing") << ""
+                                 << "" << false;
+        QTest::newRow("blanks only") << ""
+                                     << "  \n " << false;
+        QTest::newRow("client only") << "9"
+                                     << "" << true;
+        QTest::newRow("work only") << ""
+                                   << "office network" << true;
+    }
+    void emptyLineRefused() {
+        QFETCH(QString, sn);
+        QFETCH(QString, text);
+        QFETCH(bool, saved);
+        WorkSheetFixture f;
+        TStaffDailyWorkList_frm screen(f.session, f.prompter, f.uptoDate);
+        screen.show();
+        screen.txtsn->setText(sn);
+        screen.txtservice->setPlainText(text);
+        f.prompter.answers.enqueue(Prompter::Answer::Yes);
+        screen.btnsave->click();
+        QCOMPARE(f.lines(), saved ? 4 : 3);
+        if (!saved)
+            QCOMPARE(f.prompter.last(),
+                     QStringLiteral("Work Detail: choose a client or write what was done."));
+    }
+
     void failedSaveKeepsTheEntry() {
         WorkSheetFixture f;
         f.exec(QStringLiteral("alter table staff_worksheet add constraint short_remarks "
