@@ -1,5 +1,6 @@
 #include "EmbeddedDefault.h"
 #include "Errors.h"
+#include "Fonts.h"
 #include "GuardedApplication.h"
 #include "Screens.h"
 #include "Startup.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvante"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvante"));
+    installfontfallbacks();
     WidgetPrompter prompter;
     GuardedApplication::setPrompter(&prompter);
     Workstation workstation;

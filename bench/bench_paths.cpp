@@ -16,15 +16,20 @@
 #include "Calendar.h"
 #include "ClientInfo_frm.h"
 #include "ClientInvoice_frm.h"
+#include "ClientReports.h"
 #include "ClientSearch_frm.h"
 #include "DataAccess.h"
 #include "DataGrid.h"
 #include "Dialect.h"
+#include "Fields.h"
 #include "InvoiceReceipt_frm.h"
 #include "MainMenufrm.h"
+#include "Modal.h"
 #include "ScriptedPrompter.h"
 #include "Startup.h"
 #include "StatementLog.h"
+#include "VisitReport_frm.h"
+#include "VisitSummaries_frm.h"
 #include "Workstation.h"
 
 #include <QApplication>
@@ -576,6 +581,102 @@ std::vector<Path> paths(Bench& b) {
              info->reset();
          },
          closeProgram});
+
+    // The visit reports as a user opens them from the menu and asks for the last month (the
+    // monthly counts: the current fiscal year), the date dialog answered at once; the
+    // client screen's staff and program list read and laid out. Painting is left out.
+    const auto lastMonth = [&b, program] {
+        Session& s = program().startup.session;
+        const QList<QDate>& days = b.subject().adDates;
+        s.todate = days.last();
+        s.fromdate = days.last().addDays(-30);
+    };
+    const auto answerDialogs = [] {
+        setModalDriver([](QDialog&) { return int(QDialog::Accepted); });
+    };
+    const auto ownDialogs = [] { setModalDriver({}); };
+    const auto report = [&](const char* name,
+                            std::function<std::unique_ptr<QDialog>(Program&)> make,
+                            std::function<void(QDialog&)> ask) {
+        auto screen = std::make_shared<std::unique_ptr<QDialog>>();
+        list.push_back({name,
+                        [openProgram, lastMonth, answerDialogs] {
+                            openProgram();
+                            lastMonth();
+                            answerDialogs();
+                        },
+                        nothing,
+                        [program, screen, make, ask] {
+                            *screen = make(program());
+                            (*screen)->show();
+                            ask(**screen);
+                            quiet(program());
+                        },
+                        [screen] {
+                            if ((*screen)
+                                    ->findChild<DataGrid*>(QStringLiteral("DBGrid1"))
+                                    ->model()
+                                    ->rowCount() == 0)
+                                throw std::runtime_error("an empty report");
+                            screen->reset();
+                        },
+                        [closeProgram, ownDialogs] {
+                            ownDialogs();
+                            closeProgram();
+                        }});
+    };
+    const auto parent = [](Program& p) { return &p.startup.mainMenu; };
+    report(
+        "visit report, a month",
+        [parent](Program& p) -> std::unique_ptr<QDialog> {
+            return std::make_unique<TVisitReport_frm>(p.startup.session, p.prompter,
+                                                      p.startup.dateRange, parent(p));
+        },
+        [](QDialog& d) { static_cast<TVisitReport_frm&>(d).DateRangeClick(); });
+    report(
+        "client visit summary, a month",
+        [parent](Program& p) -> std::unique_ptr<QDialog> {
+            return std::make_unique<TClientVisitSummary_frm>(p.startup.session, p.prompter,
+                                                             p.startup.dateRange, parent(p));
+        },
+        [](QDialog& d) { static_cast<TClientVisitSummary_frm&>(d).DateRangeClick(); });
+    report(
+        "monthly client visit, the fiscal year",
+        [parent](Program& p) -> std::unique_ptr<QDialog> {
+            return std::make_unique<TClientVisitMonthly_frm>(p.startup.session, p.prompter,
+                                                             p.startup.dateRange, parent(p));
+        },
+        [](QDialog& d) { static_cast<TClientVisitMonthly_frm&>(d).RefreshClick(); });
+    report(
+        "new client visit status, a month",
+        [parent](Program& p) -> std::unique_ptr<QDialog> {
+            auto s = std::make_unique<TNewClientVisitSummary_frm>(p.startup.session, p.prompter,
+                                                                  p.startup.dateRange, parent(p));
+            return s;
+        },
+        [&b](QDialog& d) {
+            auto& s = static_cast<TNewClientVisitSummary_frm&>(d);
+            // Every sector: the first real one may have no new client in a month.
+            s.cbosector->setCurrentIndex(0);
+            Session& session = b.program()->startup.session;
+            session.fromdate = session.todate.addDays(-365);
+            s.DateRangeClick();
+        });
+    report(
+        "staff visit summary, a month",
+        [parent](Program& p) -> std::unique_ptr<QDialog> {
+            return std::make_unique<TClientVisitMethod_frm>(p.startup.session, p.prompter,
+                                                            p.startup.dateRange, parent(p));
+        },
+        [](QDialog& d) { static_cast<TClientVisitMethod_frm&>(d).RefreshClick(); });
+    list.push_back({"client screen report (staff and program list)", openProgram, nothing,
+                    [program] {
+                        TClientStaffList_Qrp staff(program().startup.session.curfirmname);
+                        staff.open();
+                        if (staff.report().records.isEmpty() || staff.report().pageCount() < 1)
+                            throw std::runtime_error("an empty staff list");
+                    },
+                    nothing, closeProgram});
 
     auto day = std::make_shared<qsizetype>(0);
     list.push_back({"bstoad", openProgram, nothing,
