@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -459,6 +460,47 @@ private slots:
         QVERIFY(html.contains(QStringLiteral("Compile Type")));
         QVERIFY(html.contains(QStringLiteral("<I><FONT size = \"2\">GREEN PHARMA BRANCH")));
         QVERIFY(!html.contains(QStringLiteral("<I><FONT size = \"2\">CITY STORE")));
+    }
+
+    // Pictures for a person to look at, written only when ORVANTE_SCREENSHOT_DIR is set.
+    void screenshot() {
+        const QString dir = qEnvironmentVariable("ORVANTE_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("ORVANTE_SCREENSHOT_DIR not set");
+        VisitFixture f;
+        seed(f);
+        f.exec(QStringLiteral("update clientinfo set address='नयाँ सडक, काठमाडौं' where id=4"));
+        const auto save = [&](QWidget& w, const char* name) {
+            w.resize(1200, 520);
+            QVERIFY(w.grab().save(QDir(dir).filePath(QLatin1String(name))));
+        };
+        chooseRange(f, QDate(2024, 4, 1), QDate(2024, 4, 11));
+        TVisitReport_frm report(f.session, f.prompter, *f.dateRange);
+        report.show();
+        report.btndaterange->click();
+        save(report, "visit-report.png");
+        TClientVisitSummary_frm fee(f.session, f.prompter, *f.dateRange);
+        fee.show();
+        fee.btndaterange->click();
+        save(fee, "client-visit-summary.png");
+        TClientVisitMonthly_frm monthly(f.session, f.prompter, *f.dateRange);
+        monthly.show();
+        monthly.btnrefresh->click();
+        save(monthly, "monthly-client-visit.png");
+        chooseRange(f, QDate(2024, 3, 15), QDate(2024, 4, 11));
+        TNewClientVisitSummary_frm fresh(f.session, f.prompter, *f.dateRange);
+        fresh.show();
+        fresh.btndaterange->click();
+        save(fresh, "new-client-visit-status.png");
+        TClientVisitMethod_frm method(f.session, f.prompter, *f.dateRange);
+        method.show();
+        method.btnrefresh->click();
+        save(method, "staff-visit-summary.png");
+        TVisitReview_frm review(f.session, f.prompter);
+        review.setVisit(QStringLiteral("KACV0000001"), QStringLiteral("CITY STORE"),
+                        QStringLiteral("Printer setup"), QStringLiteral("Hari Prasad"));
+        review.show();
+        QVERIFY(review.grab().save(QDir(dir).filePath(QStringLiteral("visit-review.png"))));
     }
 };
 
