@@ -203,6 +203,11 @@ const QList<Item> kItems{
     {"_3", 1},
     {"_11", 1},
     {"DailyWorkSheet", 1},
+    {"_14", 1},
+    {"_12", 1},
+    {"_13", 0}, // reads nothing until Refresh
+    {"NewClientVisitStatus", 1},
+    {"MonthlyClientVisit", 1},
     {"_17", 1},
     {"_24", 1},
     {"_36", 1},
