@@ -218,6 +218,9 @@ const QList<Item> kItems{
     {"StaffDailyCensus", 1, 1},
     {"StaffDailySheet", 1, 1},
     {"StaffDueBalanceSummary", 1, 1},
+    {"ChequePrint", 1},
+    {"QuotationProposals", 0}, // the list is read at the first refresh
+    {"QuotationTemplate", 1},
     {"attendance", 1}, // F6 in the log-in grid
 };
 
