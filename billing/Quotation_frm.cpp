@@ -130,6 +130,12 @@ void TQuotation_frm::RefreshClick() {
                      {QStringLiteral("detail"), QStringLiteral("Detail")},
                      {QStringLiteral("ddate"), QStringLiteral("AD Date")},
                      {QStringLiteral("userid"), QStringLiteral("User")}});
+        const QSqlRecord r = m_rows->record();
+        const std::pair<const char*, int> widths[] = {
+            {"bs_date", 80}, {"refno", 110},  {"clientname", 200}, {"address", 140},
+            {"attn", 110},   {"detail", 260}, {"ddate", 90}};
+        for (const auto& [column, width] : widths)
+            DBGrid1->setColumnWidth(r.indexOf(QLatin1String(column)), width);
     });
 }
 
