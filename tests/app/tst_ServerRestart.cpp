@@ -221,6 +221,7 @@ const QList<Item> kItems{
     {"ChequePrint", 1},
     {"QuotationProposals", 0}, // the list is read at the first refresh
     {"QuotationTemplate", 1},
+    {"_26", 1},
     {"attendance", 1}, // F6 in the log-in grid
 };
 
