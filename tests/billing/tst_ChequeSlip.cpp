@@ -379,6 +379,14 @@ private slots:
         child<QPushButton>(screen, "btnprint")->click();
         QCOMPARE(prompter.last(), QStringLiteral("Date: not a day of the calendar."));
         QVERIFY(!printed);
+
+        // An amount below 0 or no number at all never reaches the field.
+        for (const char* bad : {"-5", "12a", "1.2.3"}) {
+            edit(screen, "txtamount")->setText(QLatin1String(bad));
+            QCOMPARE(edit(screen, "txtamount")->text(), QStringLiteral("125500.50"));
+            QVERIFY2(prompter.last().startsWith(QLatin1String("Amount: enter an amount")),
+                     qPrintable(prompter.last()));
+        }
     }
 
     // Setup from the print screen's menu: the bank shown follows the layout saved.
