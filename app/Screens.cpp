@@ -6,6 +6,7 @@
 #include "ClientVisit_frm.h"
 #include "EmployeeAtt_frm.h"
 #include "InvoiceReceipt_frm.h"
+#include "ListScreens.h"
 #include "Modal.h"
 #include "SecurityScreens.h"
 #include "StaffDailyWorkList_frm.h"
@@ -64,6 +65,7 @@ void registerScreens(Startup& startup, Prompter& prompter) {
     });
     registerSecurityScreens(startup, prompter);
     registerAdminScreens(startup, prompter);
+    registerListScreens(startup, prompter);
 }
 
 } // namespace orv
