@@ -94,19 +94,25 @@ QString staffwiseOutline(StaffwiseKind kind, int userId) {
     const QString ownExtra = extra.isEmpty() ? QString() : QStringLiteral(", ") + extra;
     return QStringLiteral("with t as (") + siteWindows(userId) +
            QStringLiteral("), m as (select t.*, k.main_sn from t") + mainRow +
-           QStringLiteral(") select o.* from ("
-                          " select 1 as sn, 0 as id, ''::varchar as firmname1, staff, empname, "
-                          "0 as platform_id, 0 as program_type_id, ''::varchar as firmname, "
-                          "''::varchar as address") +
+           QStringLiteral(
+               ") select o.* from ("
+               " select 1 as sn, 0 as id, ''::varchar as firmname1, staff, coalesce(empname, "
+               "'(No Staff)') as empname, "
+               "0 as platform_id, 0 as program_type_id, ''::varchar as firmname, "
+               "''::varchar as address") +
            blankExtra +
-           QStringLiteral(" from m group by staff, empname"
-                          " union all"
-                          " select 2, 0, '', staff, ' ' || platform_type, platform_id, 0, '', ''") +
+           QStringLiteral(
+               " from m group by staff, empname"
+               " union all"
+               " select 2, 0, '', staff, ' ' || coalesce(platform_type, '(No Platform)'), "
+               "platform_id, 0, '', ''") +
            (extra.isEmpty() ? QString() : QStringLiteral(", ''")) +
-           QStringLiteral(" from m group by staff, empname, platform_id, platform_type"
-                          " union all"
-                          " select 3, 0, '', staff, '   ' || program_type, platform_id, "
-                          "program_type_id, '', ''") +
+           QStringLiteral(
+               " from m group by staff, empname, platform_id, platform_type"
+               " union all"
+               " select 3, 0, '', staff, '   ' || coalesce(program_type, '(No Program Type)'), "
+               "platform_id, "
+               "program_type_id, '', ''") +
            (extra.isEmpty() ? QString() : QStringLiteral(", ''")) +
            QStringLiteral(" from m group by staff, empname, platform_id, platform_type, "
                           "program_type, program_type_id"
@@ -182,7 +188,7 @@ Statement progTypeOutline(int userId, const QString& search) {
         "''::varchar as firmname, ''::varchar as regno, ''::varchar as address, "
         "''::varchar as telephone, ''::varchar as mobile, ''::varchar as compile_type, "
         "''::varchar as status, null::numeric as annualfee, null::numeric as due, "
-        "null::varchar as r_date, 0 as dy");
+        "null::varchar as r_date, null::integer as dy");
     Statement s;
     s.binds.insert(QStringLiteral(":search"), search);
     s.text =
@@ -190,24 +196,25 @@ Statement progTypeOutline(int userId, const QString& search) {
         QStringLiteral(
             ") select o.* from ("
             " select 1 as serial, ''::varchar as firmname1, 0 as sn, 0 as id, platform_id, "
-            "0 as program_type_id, 0 as program_version_id, 0 as staff, platform_type, "
+            "0 as program_type_id, 0 as program_version_id, 0 as staff, "
+            "coalesce(platform_type, '(No Platform)') as platform_type, "
             "''::varchar as empname, ") +
         blanks + QStringLiteral(" from t where") + match +
         QStringLiteral(" group by platform_type, platform_id"
                        " union all"
                        " select 2, '', 0, 0, platform_id, program_type_id, 0, 0, '  ' || "
-                       "program_type, '', ") +
+                       "coalesce(program_type, '(No Program Type)'), '', ") +
         blanks + QStringLiteral(" from t where") + match +
         QStringLiteral(" group by platform_id, program_type_id, program_type, platform_type"
                        " union all"
                        " select 3, '', 0, 0, platform_id, program_type_id, program_version_id, "
-                       "0, '   ' || version_name, '', ") +
+                       "0, '   ' || coalesce(version_name, '(No Version)'), '', ") +
         blanks + QStringLiteral(" from t where") + match +
         QStringLiteral(" group by platform_id, version_name, program_version_id, "
                        "program_type_id, platform_type, program_type"
                        " union all"
                        " select 4, '', 0, 0, platform_id, program_type_id, program_version_id, "
-                       "staff, '', empname, ") +
+                       "staff, '', coalesce(empname, '(No Staff)'), ") +
         blanks + QStringLiteral(" from t where") + match +
         QStringLiteral(" group by platform_id, version_name, program_version_id, "
                        "program_type_id, empname, staff"

@@ -12,6 +12,7 @@
 #include "Workstation.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QPushButton>
@@ -128,9 +129,9 @@ private slots:
         QCOMPARE(combo(screen, "cboStaff")->itemText(0), QStringLiteral("-- All Staff -- "));
         auto* grid = child<orv::DataGrid>(screen, "DBGrid1");
         const QStringList expected{
-            "1|||",
-            "2|||",
-            "3|||b",
+            "1|(No Staff)||",
+            "2| (No Platform)||",
+            "3|   (No Program Type)||b",
             "4||NOBODY CLINIC|",
             "1|HARI||",
             "2| WINDOWS||",
@@ -221,13 +222,15 @@ private slots:
         auto* grid = child<orv::DataGrid>(screen, "dbgrid1");
         const QStringList fields{QStringLiteral("platform_type"), QStringLiteral("empname"),
                                  QStringLiteral("firmname"), QStringLiteral("due")};
-        QCOMPARE(outline(grid, "serial", fields),
-                 (QStringList{"1|||||b", "2|||||", "3|||||b", "4|||||", "5|||NOBODY CLINIC|-50.00|",
-                              "1|WINDOWS||||b", "2|  PHARMACY||||", "3|   V7||||b", "4||HARI|||",
-                              "5||HARI|VISIT PHARMA|0.00|", "4||ANITA|||",
-                              "5||ANITA|ZEN PHARMACY|500.00|", "6|||  ALPHA ZEN OUTLET|0.00|i",
-                              "6|||  ZEN PHARMACY BRANCH|0.00|i", "1|WEB||||b", "2|  HOSPITAL||||",
-                              "3|   V2||||b", "4||HARI|||", "5||HARI|CITY HOSPITAL|0.00|"}));
+        QCOMPARE(
+            outline(grid, "serial", fields),
+            (QStringList{"1|(No Platform)||||b", "2|  (No Program Type)||||",
+                         "3|   (No Version)||||b", "4||(No Staff)|||", "5|||NOBODY CLINIC|-50.00|",
+                         "1|WINDOWS||||b", "2|  PHARMACY||||", "3|   V7||||b", "4||HARI|||",
+                         "5||HARI|VISIT PHARMA|0.00|", "4||ANITA|||",
+                         "5||ANITA|ZEN PHARMACY|500.00|", "6|||  ALPHA ZEN OUTLET|0.00|i",
+                         "6|||  ZEN PHARMACY BRANCH|0.00|i", "1|WEB||||b", "2|  HOSPITAL||||",
+                         "3|   V2||||b", "4||HARI|||", "5||HARI|CITY HOSPITAL|0.00|"}));
         QLineEdit* search = orv::test::edit(screen, "txtsearch");
         QTest::keyClicks(search, QStringLiteral("hosp"));
         QCOMPARE(outline(grid, "serial", fields),
@@ -309,6 +312,25 @@ private slots:
         QVERIFY(orv::scalar(QStringLiteral("select to_regclass('pg_temp.temp_staff7') is null"), {},
                             other)
                     .toBool());
+    }
+
+    // Pictures for a person to look at, written only when ORVANTE_SCREENSHOT_DIR is set.
+    void screenshot() {
+        const QString dir = qEnvironmentVariable("ORVANTE_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("ORVANTE_SCREENSHOT_DIR not set");
+        Fixture f;
+        orv::TStaffwiseClientList_frm staffwise(f.session, f.prompter, f.workstation);
+        QVERIFY(staffwise.load());
+        staffwise.show();
+        QTest::mouseClick(child<QPushButton>(staffwise, "Button1"), Qt::LeftButton);
+        QVERIFY(staffwise.grab().save(QDir(dir).filePath(QStringLiteral("staffwise-list.png"))));
+        orv::TProgTypewiseClientList_frm progtype(f.session, f.prompter);
+        QVERIFY(progtype.load());
+        combo(progtype, "cbosector")->setCurrentIndex(0);
+        progtype.show();
+        QTest::mouseClick(child<QPushButton>(progtype, "Button1"), Qt::LeftButton);
+        QVERIFY(progtype.grab().save(QDir(dir).filePath(QStringLiteral("progtype-list.png"))));
     }
 };
 
