@@ -7,6 +7,7 @@
 #include "ListFunction.h"
 #include "LookupDialog.h"
 #include "Prompter.h"
+#include "QueryFill.h"
 #include "StyledQueryModel.h"
 
 #include <QHBoxLayout>
@@ -98,10 +99,10 @@ void TFirmwiseClientReport_frm::showEvent(QShowEvent* event) {
 
 void TFirmwiseClientReport_frm::RefreshClick() {
     try {
-        const ListStatement s = firmwiseclientreport(
-            cbofirm->key(),
-            cboClientType->currentIndex() > 0 ? cboClientType->currentText() : QString());
-        fillModel(*m_rows, s.text, s.binds);
+        const Statement s = firmwiseclientreport(cbofirm->key(), cboClientType->currentIndex() > 0
+                                                                     ? cboClientType->currentText()
+                                                                     : QString());
+        fillquery(*m_rows, s);
         showColumns(*DBGrid1, *m_rows,
                     {{QStringLiteral("companyname"), QStringLiteral("Company Name")},
                      {QStringLiteral("firmname"), QStringLiteral("Client Name")},

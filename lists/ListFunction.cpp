@@ -4,8 +4,8 @@
 
 namespace orv {
 
-ListStatement firmwiseclientreport(int firm, const QString& clientType) {
-    ListStatement s;
+Statement firmwiseclientreport(int firm, const QString& clientType) {
+    Statement s;
     // Each branch carries its own filters, bound under names of its own.
     const auto filters = [&](int branch) {
         QString f;
@@ -64,7 +64,7 @@ std::optional<QString> staffwiseperiod(const QString& year, const QString& month
     return year + QLatin1Char('/') + monthEntry.left(2);
 }
 
-ListStatement staffwisemonthlycollectiontarget(const QString& period) {
+Statement staffwisemonthlycollectiontarget(const QString& period) {
     return {QStringLiteral("select * from sp_StaffwiseMonthlyCollectionTarget(:period)"),
             {{QStringLiteral(":period"), period}}};
 }

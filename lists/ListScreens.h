@@ -5,7 +5,7 @@ namespace orv {
 class Prompter;
 class Startup;
 
-// Gives the main menu's companywise and staffwise monthly reports their screens.
+// Gives the main menu's client-list items their screens.
 void registerListScreens(Startup& startup, Prompter& prompter);
 
 } // namespace orv

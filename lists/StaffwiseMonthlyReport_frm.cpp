@@ -5,8 +5,8 @@
 #include "Db.h"
 #include "ErrorReport.h"
 #include "ListFunction.h"
-#include "LookupDialog.h"
 #include "Prompter.h"
+#include "QueryFill.h"
 #include "ReportExport.h"
 #include "Session.h"
 #include "StyledQueryModel.h"
@@ -146,8 +146,8 @@ void TStaffwiseMonthlyReport_frm::RefreshClick() {
     if (!p)
         return;
     try {
-        const ListStatement s = staffwisemonthlycollectiontarget(*p);
-        fillModel(*m_rows, s.text, s.binds);
+        const Statement s = staffwisemonthlycollectiontarget(*p);
+        fillquery(*m_rows, s);
         const QSqlRecord r = m_rows->record();
         for (const char* a : kAmounts)
             m_rows->setHeaderData(
@@ -170,7 +170,7 @@ void TStaffwiseMonthlyReport_frm::ExportClick() {
     const std::optional<QString> p = period();
     if (!p)
         return;
-    const ListStatement s = staffwisemonthlycollectiontarget(*p);
+    const Statement s = staffwisemonthlycollectiontarget(*p);
     QString date;
     try {
         date = adtobs(m_session.gDate);
