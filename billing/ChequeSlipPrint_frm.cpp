@@ -32,7 +32,7 @@ TChequeSlipPrint_frm::TChequeSlipPrint_frm(Session& session, Prompter& prompter,
     : QDialog(parent), m_session(session), m_prompter(prompter) {
     setObjectName(QStringLiteral("TChequeSlipPrint_frm"));
     setWindowTitle(QStringLiteral("Cheque Slip Print"));
-    show = [this](TChequeSlipPrint_Qrp& layout) { layout.report().preview(m_prompter, this); };
+    present = [this](TChequeSlipPrint_Qrp& layout) { layout.report().preview(m_prompter, this); };
     buildScreen();
 }
 
@@ -212,7 +212,7 @@ void TChequeSlipPrint_frm::ChequePrintClick() {
             return;
         }
         TChequeSlipPrint_Qrp slip(*layout, *c, m_prompter);
-        show(slip);
+        present(slip);
     } catch (const std::exception& e) {
         showError(m_prompter, e, Outcome::NoWrite, QStringLiteral("The cheque was not printed."));
     }

@@ -25,8 +25,8 @@ public:
     TChequeSlipPrint_frm(Session& session, Prompter& prompter, QWidget* parent = nullptr);
     ~TChequeSlipPrint_frm() override;
 
-    // What the print button hands the layout; the preview by default.
-    std::function<void(TChequeSlipPrint_Qrp&)> show;
+    // What the print button does with the layout: the preview, unless replaced.
+    std::function<void(TChequeSlipPrint_Qrp&)> present;
 
     // The cheque as the fields hold it; the first refusal shown when they do not make one.
     std::optional<Cheque> cheque();

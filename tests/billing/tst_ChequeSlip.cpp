@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -324,13 +325,13 @@ private slots:
         orv::TChequeSlipPrint_frm screen(s, prompter);
         std::optional<QString> printed;
         bool crossed = false;
-        screen.show = [&](orv::TChequeSlipPrint_Qrp& slip) {
+        screen.present = [&](orv::TChequeSlipPrint_Qrp& slip) {
             printed = slip.report().element(QStringLiteral("right_inwords"))->text + "|" +
                       slip.report().element(QStringLiteral("right_amount"))->text + "|" +
                       slip.report().element(QStringLiteral("year3"))->text;
             crossed = slip.report().element(QStringLiteral("lbl_acpayee"))->visible;
         };
-        screen.QDialog::show();
+        screen.show();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
         QCOMPARE(screen.windowTitle(), QStringLiteral("Cheque Slip Print"));
         QCOMPARE(edit(screen, "txtbs_date")->text(), QStringLiteral("2080/04/09"));
@@ -397,7 +398,7 @@ private slots:
         orv::Session s = session();
         ScriptedPrompter prompter;
         orv::TChequeSlipPrint_frm screen(s, prompter);
-        screen.QDialog::show();
+        screen.show();
         const auto previous = orv::setModalDriver([&](QDialog& d) {
             d.show();
             edit(d, "txtac_code")->setText(QStringLiteral("4101"));
@@ -415,6 +416,40 @@ private slots:
         QCOMPARE(edit(screen, "txtbankname")->text(), QStringLiteral("NABIL BANK CURRENT A/C"));
     }
 
+    // Without a replacement the print opens the preview, which prints and saves a PDF.
+    void previewSavesPdf() {
+        TestDb db;
+        orv::execScript(db.db(), QLatin1String(kLeaf));
+        orv::Session s = session();
+        ScriptedPrompter prompter;
+        const QString file = m_dir.filePath(QStringLiteral("saved-cheque.pdf"));
+        prompter.files.enqueue(file);
+        orv::TChequeSlipPrint_frm screen(s, prompter);
+        screen.show();
+        edit(screen, "txtparticular")->setText(QStringLiteral("Himal Traders"));
+        edit(screen, "txtamount")->setText(QStringLiteral("500"));
+        bool previewed = false;
+        const auto previous = orv::setModalDriver([&](QDialog& d) {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(&d);
+            if (!preview)
+                return 0;
+            previewed = true;
+            auto* save = preview->findChild<QAction*>(QStringLiteral("savePdf"));
+            if (save)
+                save->trigger();
+            return 0;
+        });
+        child<QPushButton>(screen, "btnprint")->click();
+        orv::setModalDriver(previous);
+        QVERIFY(previewed);
+        QVERIFY2(prompter.shown.isEmpty(), qPrintable(prompter.texts().join('|')));
+        const QList<Word> words = pdfWords(file);
+        QVERIFY2(printedAt(words, QStringLiteral("Rs."), 400, 110, 2), qPrintable(texts(words)));
+        QVERIFY(printedAt(words, QStringLiteral("Rs."), 900, 140, 2));
+        QVERIFY(std::none_of(words.begin(), words.end(),
+                             [](const Word& w) { return w.text == "PAYEE"; }));
+    }
+
     void screenshot() {
         const QString dir = qEnvironmentVariable("ORVANTE_SCREENSHOT_DIR");
         if (dir.isEmpty())
@@ -425,13 +460,13 @@ private slots:
         ScriptedPrompter prompter;
         {
             orv::TChequeSlipPrint_frm screen(s, prompter);
-            screen.QDialog::show();
+            screen.show();
             edit(screen, "txtparticular")->setText(QStringLiteral("Himal Traders"));
             edit(screen, "txtamount")->setText(QStringLiteral("125,500.50"));
             edit(screen, "txtnaration")->setText(QStringLiteral("Server rack"));
             child<QCheckBox>(screen, "chkacpayee")->setChecked(true);
             QVERIFY(screen.grab().save(QDir(dir).filePath(QStringLiteral("cheque-print.png"))));
-            screen.show = [&](orv::TChequeSlipPrint_Qrp& slip) {
+            screen.present = [&](orv::TChequeSlipPrint_Qrp& slip) {
                 slip.report().writePdf(QDir(dir).filePath(QStringLiteral("cheque.pdf")));
             };
             screen.ChequePrintClick();
