@@ -1285,10 +1285,7 @@ void startReport(const Session& session, const Workstation* workstation, Prompte
     r.output = QStringLiteral("Preview");
     r.poweredby = QStringLiteral("CRYSTAL");
     const Workstation fallback;
-    QString error;
-    if (!(workstation ? *workstation : fallback)
-             .runreporttool(r, reportsessioninfo(session), &error))
-        prompter.information(error);
+    requestreport(workstation ? *workstation : fallback, prompter, session, r);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "ConfigLookups.h"
 
 #include "Session.h"
-#include "Workstation.h"
 
 #include <QDateTime>
 
@@ -83,20 +82,6 @@ QString serverversion(const Dialect& d, const QSqlDatabase& db) {
     SqlQuery q(db);
     q.exec(d.serverVersionStatement());
     return q.next() ? q.value(0).toString() : QString();
-}
-
-ReportSessionInfo reportsessioninfo(const Session& session, const QSqlDatabase& db) {
-    ReportSessionInfo info;
-    info.alias = session.alias;
-    info.crystalServer = session.gCrystalServer;
-    info.serverName = session.gServerName;
-    info.databaseName = session.gDatabaseName;
-    info.pan = firmregno(session.curfirm, db);
-    info.datetype = session.datetype;
-    info.userId = session.gUserId;
-    info.userName = session.gUserName;
-    info.imagePath = session.gImagePath;
-    return info;
 }
 
 } // namespace orv

@@ -11,7 +11,6 @@
 // matches.
 namespace orv {
 
-struct ReportSessionInfo;
 struct Session;
 
 // The config item's value as stored, and trimmed.
@@ -28,10 +27,6 @@ QString firmshortname(int firm, const QSqlDatabase& db = mainDb());
 QString firmregno(int firm, const QSqlDatabase& db = mainDb());
 QString firmpan(int firm, const QSqlDatabase& db = mainDb());
 bool firmactive(int firm, const QSqlDatabase& db = mainDb());
-
-// What the report program's request file says of the session: its logon, the current
-// firm's registration number, the date type and the user.
-ReportSessionInfo reportsessioninfo(const Session& session, const QSqlDatabase& db = mainDb());
 
 // The server's clock (its date and its time of day, in the workstation's zone) and its
 // version text.

@@ -588,10 +588,7 @@ void TMainMenufrm::runReport(const QString& report, const QString& caption, cons
         r.poweredby = QStringLiteral("CRYSTAL");
         r.fromdate = fromdate;
         r.output = QStringLiteral("Preview");
-        const ReportSessionInfo info = reportsessioninfo(m_session);
-        QString error;
-        if (!m_workstation.runreporttool(r, info, &error))
-            m_prompter.information(error);
+        requestreport(m_workstation, m_prompter, m_session, r);
     } catch (const std::exception& e) {
         showError(m_prompter, e);
     }

@@ -721,10 +721,7 @@ void TClientVisit_frm::visitReport(const QString& report, const QString& output)
         r.final = reportdate(m_session.todate);
         r.poweredby = output;
         r.output = QStringLiteral("Preview");
-        const ReportSessionInfo info = reportsessioninfo(m_session);
-        QString error;
-        if (!m_workstation.runreporttool(r, info, &error))
-            m_prompter.information(error);
+        requestreport(m_workstation, m_prompter, m_session, r);
     } catch (const std::exception& e) {
         fail(e);
     }

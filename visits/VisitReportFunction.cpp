@@ -20,9 +20,8 @@ QString visitConditions(int staff, int clientId) {
     return where;
 }
 
-ReportStatement rangeCall(const Dialect& d, const char* procedure, const QDate& from,
-                          const QDate& to) {
-    ReportStatement s;
+Statement rangeCall(const Dialect& d, const char* procedure, const QDate& from, const QDate& to) {
+    Statement s;
     s.binds = {{kFrom, from}, {kTo, to}};
     s.text = d.procedureCall(QLatin1String(procedure), {kFrom, kTo});
     return s;
@@ -31,14 +30,14 @@ ReportStatement rangeCall(const Dialect& d, const char* procedure, const QDate& 
 } // namespace
 
 // The heading of a day carries no visit; inv_no names the visit a review belongs to.
-ReportStatement visitReport(const QDate& from, const QDate& to, int staff, int clientId) {
+Statement visitReport(const QDate& from, const QDate& to, int staff, int clientId) {
     const QString joins = QStringLiteral(" from clientvisit a "
                                          " left join client b on a.sn=b.sn "
                                          " left join emplist c on a.staff=c.id "
                                          " left join calendar d on a.ddate=d.ad_date "
                                          " left join emplist e on a.staff1=e.id ");
     const QString where = visitConditions(staff, clientId);
-    ReportStatement s;
+    Statement s;
     s.text = QStringLiteral(
                  " select 1 as sn1, d.bs_date as bsdate, d.bs_date, a.ddate, null as billtime, "
                  "null as tel, null as firmname, null as address, null as service, "
@@ -61,9 +60,9 @@ ReportStatement visitReport(const QDate& from, const QDate& to, int staff, int c
     return s;
 }
 
-ReportStatement annualFee(const Dialect& d, const QDate& from, const QDate& to,
-                          const QDate& fyStart, const QDate& fyEnd) {
-    ReportStatement s;
+Statement annualFee(const Dialect& d, const QDate& from, const QDate& to, const QDate& fyStart,
+                    const QDate& fyEnd) {
+    Statement s;
     s.binds = {{kFrom, from},
                {kTo, to},
                {QStringLiteral(":fystart"), fyStart},
@@ -75,9 +74,9 @@ ReportStatement annualFee(const Dialect& d, const QDate& from, const QDate& to,
     return s;
 }
 
-ReportStatement monthly(const Dialect& d, const QString& fiscalYear, int sector, int programType,
-                        int version, int staff) {
-    ReportStatement s;
+Statement monthly(const Dialect& d, const QString& fiscalYear, int sector, int programType,
+                  int version, int staff) {
+    Statement s;
     s.binds = {{QStringLiteral(":fy"), fiscalYear},        {QStringLiteral(":sector"), sector},
                {QStringLiteral(":progtype"), programType}, {QStringLiteral(":version"), version},
                {QStringLiteral(":staff"), staff},          {QStringLiteral(":search"), QString()}};
@@ -88,9 +87,9 @@ ReportStatement monthly(const Dialect& d, const QString& fiscalYear, int sector,
     return s;
 }
 
-ReportStatement newClients(const Dialect& d, const QDate& from, const QDate& to, int sector,
-                           int staff, const QString& search) {
-    ReportStatement s;
+Statement newClients(const Dialect& d, const QDate& from, const QDate& to, int sector, int staff,
+                     const QString& search) {
+    Statement s;
     s.binds = {{kFrom, from},
                {kTo, to},
                {QStringLiteral(":sector"), sector},
@@ -102,15 +101,15 @@ ReportStatement newClients(const Dialect& d, const QDate& from, const QDate& to,
     return s;
 }
 
-ReportStatement visitMethod(const Dialect& d, const QDate& from, const QDate& to) {
+Statement visitMethod(const Dialect& d, const QDate& from, const QDate& to) {
     return rangeCall(d, "sp_clientvisitMethod", from, to);
 }
 
-ReportStatement visitTimewise(const Dialect& d, const QDate& from, const QDate& to) {
+Statement visitTimewise(const Dialect& d, const QDate& from, const QDate& to) {
     return rangeCall(d, "sp_ClientVisitTimewise", from, to);
 }
 
-ReportStatement reviews(const QString& invNo) {
+Statement reviews(const QString& invNo) {
     return {QStringLiteral("select kind, review from visit_review where inv_no=:inv_no"),
             {{QStringLiteral(":inv_no"), invNo}}};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Db.h"
+#include "QueryFill.h"
 
 #include <QDate>
 #include <QString>
@@ -12,28 +13,22 @@ namespace orv {
 
 class Dialect;
 
-// One statement and its bound values.
-struct ReportStatement {
-    QString text;
-    QVariantMap binds;
-};
-
 namespace visitreportqueries {
 
 // A heading row per day (sn1 1, the BS date in bsdate) and the day's visits (sn1 2) under
 // it by employee name; staff 0 and clientId 0 take all.
-ReportStatement visitReport(const QDate& from, const QDate& to, int staff, int clientId);
-ReportStatement annualFee(const Dialect& d, const QDate& from, const QDate& to,
-                          const QDate& fyStart, const QDate& fyEnd);
-ReportStatement monthly(const Dialect& d, const QString& fiscalYear, int sector, int programType,
-                        int version, int staff);
-ReportStatement newClients(const Dialect& d, const QDate& from, const QDate& to, int sector,
-                           int staff, const QString& search);
-ReportStatement visitMethod(const Dialect& d, const QDate& from, const QDate& to);
-ReportStatement visitTimewise(const Dialect& d, const QDate& from, const QDate& to);
+Statement visitReport(const QDate& from, const QDate& to, int staff, int clientId);
+Statement annualFee(const Dialect& d, const QDate& from, const QDate& to, const QDate& fyStart,
+                    const QDate& fyEnd);
+Statement monthly(const Dialect& d, const QString& fiscalYear, int sector, int programType,
+                  int version, int staff);
+Statement newClients(const Dialect& d, const QDate& from, const QDate& to, int sector, int staff,
+                     const QString& search);
+Statement visitMethod(const Dialect& d, const QDate& from, const QDate& to);
+Statement visitTimewise(const Dialect& d, const QDate& from, const QDate& to);
 
 // The reviews kept for a visit.
-ReportStatement reviews(const QString& invNo);
+Statement reviews(const QString& invNo);
 
 } // namespace visitreportqueries
 

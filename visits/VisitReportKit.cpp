@@ -78,9 +78,9 @@ DataGrid* reportGrid(QWidget* parent, Session& session, StyledQueryModel* model)
     return grid;
 }
 
-bool run(StyledQueryModel& model, const ReportStatement& statement, Prompter& prompter) {
+bool run(StyledQueryModel& model, const Statement& statement, Prompter& prompter) {
     try {
-        fillModel(model, statement.text, statement.binds);
+        fillquery(model, statement);
         return true;
     } catch (const DbError& e) {
         showError(prompter, e);
@@ -89,7 +89,7 @@ bool run(StyledQueryModel& model, const ReportStatement& statement, Prompter& pr
 }
 
 void exportStatement(Prompter& prompter, const Session& session, const QString& title,
-                     const ReportStatement& statement, bool withPeriod) {
+                     const Statement& statement, bool withPeriod) {
     try {
         exportdataset(prompter, session.curfirmname, session.companyaddress, title,
                       dateline(session.gDate),

@@ -38,11 +38,11 @@ void fillKeyed(KeyedList* list, const QString& allText, const QString& statement
 // A grid over a model of its own, rows selected whole.
 DataGrid* reportGrid(QWidget* parent, Session& session, StyledQueryModel* model);
 // Runs the statement into the model; a failure is shown and empties it.
-bool run(StyledQueryModel& model, const ReportStatement& statement, Prompter& prompter);
+bool run(StyledQueryModel& model, const Statement& statement, Prompter& prompter);
 // Exports the statement with the session's firm, the title, the date line and, when given
 // a range, its period line.
 void exportStatement(Prompter& prompter, const Session& session, const QString& title,
-                     const ReportStatement& statement, bool withPeriod);
+                     const Statement& statement, bool withPeriod);
 
 } // namespace reportkit
 

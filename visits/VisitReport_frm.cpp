@@ -252,7 +252,7 @@ void TVisitReview_frm::setVisit(const QString& invNo, const QString& firmname,
     txtservice->setPlainText(service);
     lblstaff->setText(staff);
     try {
-        const ReportStatement s = visitreportqueries::reviews(invNo);
+        const Statement s = visitreportqueries::reviews(invNo);
         SqlQuery q;
         q.prepare(s.text);
         for (auto it = s.binds.begin(); it != s.binds.end(); ++it)

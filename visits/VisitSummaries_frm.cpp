@@ -298,7 +298,7 @@ void TClientVisitMonthly_frm::loadVersions() {
 }
 
 void TClientVisitMonthly_frm::RefreshClick() {
-    const ReportStatement s =
+    const Statement s =
         visitreportqueries::monthly(Dialect::of(m_session), cbofy->currentText(), cbosector->key(),
                                     cboprogram_type->key(), cboversion->key(), cbostaff->key());
     if (!reportkit::run(*m_rows, s, m_prompter))
@@ -319,7 +319,7 @@ void TClientVisitMonthly_frm::RefreshClick() {
 }
 
 void TClientVisitMonthly_frm::ExportClick() {
-    const ReportStatement s =
+    const Statement s =
         visitreportqueries::monthly(Dialect::of(m_session), cbofy->currentText(), cbosector->key(),
                                     cboprogram_type->key(), cboversion->key(), cbostaff->key());
     try {

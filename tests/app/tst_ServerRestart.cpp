@@ -201,6 +201,9 @@ struct Item {
 const QList<Item> kItems{
     {"firm1", 1},
     {"_3", 1},
+    {"_5", 1},
+    {"_6", 1},
+    {"_9", 1},
     {"_11", 1},
     {"DailyWorkSheet", 1},
     {"_14", 1},
@@ -223,6 +226,10 @@ const QList<Item> kItems{
     {"StaffDailyCensus", 1, 1},
     {"StaffDailySheet", 1, 1},
     {"StaffDueBalanceSummary", 1, 1},
+    {"ChequePrint", 1},
+    {"QuotationProposals", 0}, // the list is read at the first refresh
+    {"QuotationTemplate", 1},
+    {"_26", 1},
     {"attendance", 1}, // F6 in the log-in grid
 };
 
