@@ -8,9 +8,9 @@ namespace orv {
 void installfontfallbacks() {
     const QStringList devanagari{QStringLiteral("Noto Sans Devanagari"),
                                  QStringLiteral("Noto Serif Devanagari")};
-    for (const char* family : {"Liberation Sans", "Liberation Serif", "Liberation Mono",
-                               "DejaVu Sans", "DejaVu Serif", "Sans Serif", "Arial", "Tahoma",
-                               "Times New Roman"}) {
+    for (const char* family :
+         {"Liberation Sans", "Liberation Serif", "Liberation Mono", "DejaVu Sans", "DejaVu Serif",
+          "Sans Serif", "Arial", "Tahoma", "Times New Roman"}) {
         QStringList substitutes = QFont::substitutes(QLatin1String(family));
         for (const QString& face : devanagari)
             if (!substitutes.contains(face))
