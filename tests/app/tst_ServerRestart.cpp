@@ -446,6 +446,9 @@ private slots:
                       QStringLiteral("--dbname"), kDbName, QStringLiteral("--password-stdin")},
                      &out, "admin\n"),
                  qPrintable(out));
+        // The test server commits asynchronously: a crash right after the schema is loaded
+        // would lose its last steps, which is not what these tests are about.
+        onOwnConnection(m_server.host, QStringLiteral("checkpoint"));
     }
 
     void everyItemWhileTheServerIsAwayAndAfter() {
@@ -462,6 +465,7 @@ private slots:
                 values (11, 1, 'CITY PHARMACY', 12000, 'Active', 1, 0, '601234567');
         )")
                                            .arg(orv::test::kFiscalYear));
+        onOwnConnection(m_server.host, QStringLiteral("checkpoint"));
 
         ws.logIn(QStringLiteral("admin"), QStringLiteral("admin"));
         orv::TMainMenufrm& menu = ws.startup->mainMenu;
