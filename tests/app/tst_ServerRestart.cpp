@@ -204,6 +204,7 @@ const QList<Item> kItems{
     {"_11", 1},
     {"DailyWorkSheet", 1},
     {"_17", 1},
+    {"_19", 1},
     {"_24", 1},
     {"_36", 1},
     {"_37", 1, 1}, // a master password typed: it cannot be checked, or it is refused
@@ -218,7 +219,9 @@ const QList<Item> kItems{
     {"StaffDailyCensus", 1, 1},
     {"StaffDailySheet", 1, 1},
     {"StaffDueBalanceSummary", 1, 1},
-    {"attendance", 1}, // F6 in the log-in grid
+    {"FiscalYearwiseClientDue", 1},
+    {"MultipleInvoiceList", 0}, // reads nothing until Refresh
+    {"attendance", 1},          // F6 in the log-in grid
 };
 
 } // namespace
