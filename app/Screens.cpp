@@ -7,6 +7,7 @@
 #include "ClientVisit_frm.h"
 #include "EmployeeAtt_frm.h"
 #include "InvoiceReceipt_frm.h"
+#include "ListScreens.h"
 #include "Modal.h"
 #include "SecurityScreens.h"
 #include "StaffDailyWorkList_frm.h"
@@ -66,6 +67,7 @@ void registerScreens(Startup& startup, Prompter& prompter) {
     registerSecurityScreens(startup, prompter);
     registerAdminScreens(startup, prompter);
     registerBillingScreens(startup, prompter);
+    registerListScreens(startup, prompter);
 }
 
 } // namespace orv

@@ -201,6 +201,9 @@ struct Item {
 const QList<Item> kItems{
     {"firm1", 1},
     {"_3", 1},
+    {"_5", 1},
+    {"_6", 1},
+    {"_9", 1},
     {"_11", 1},
     {"DailyWorkSheet", 1},
     {"_4", 1},
