@@ -3,6 +3,115 @@
 -- The last receipt of a contract row, read from the index alone.
 create index if not exists cashreceipt_sn_ddate on cashreceipt (sn, ddate);
 
+-- What each contract row was invoiced, discounted and paid per fiscal year, kept by the
+-- invoice and receipt writes themselves: the fiscal-yearwise due reads some thousands of
+-- these instead of summing every invoice and receipt of five years.
+create table if not exists receivable_year (
+    sn       integer not null,
+    fy       varchar(1) not null,
+    invoices integer not null default 0,
+    invoiced numeric not null default 0,
+    discount numeric not null default 0,
+    paid     numeric not null default 0,
+    primary key (sn, fy)
+);
+
+create or replace function receivable_year_invoice() returns trigger
+language plpgsql as $$
+begin
+    if tg_op in ('UPDATE', 'DELETE') then
+        insert into receivable_year as r (sn, fy, invoices, invoiced)
+        select o.sn, o.fy, -count(*), -sum(o.amount)
+        from old_rows o
+        where o.sn is not null and o.fy is not null
+        group by o.sn, o.fy
+        on conflict (sn, fy) do update
+            set invoices = r.invoices + excluded.invoices,
+                invoiced = r.invoiced + excluded.invoiced;
+    end if;
+    if tg_op in ('UPDATE', 'INSERT') then
+        insert into receivable_year as r (sn, fy, invoices, invoiced)
+        select n.sn, n.fy, count(*), sum(n.amount)
+        from new_rows n
+        where n.sn is not null and n.fy is not null
+        group by n.sn, n.fy
+        on conflict (sn, fy) do update
+            set invoices = r.invoices + excluded.invoices,
+                invoiced = r.invoiced + excluded.invoiced;
+    end if;
+    return null;
+end
+$$;
+
+create or replace function receivable_year_receipt() returns trigger
+language plpgsql as $$
+begin
+    if tg_op in ('UPDATE', 'DELETE') then
+        insert into receivable_year as r (sn, fy, discount, paid)
+        select o.sn, o.fy, -sum(o.discount), -sum(o.total + o.tds)
+        from old_rows o
+        where o.sn is not null and o.fy is not null
+        group by o.sn, o.fy
+        on conflict (sn, fy) do update
+            set discount = r.discount + excluded.discount,
+                paid = r.paid + excluded.paid;
+    end if;
+    if tg_op in ('UPDATE', 'INSERT') then
+        insert into receivable_year as r (sn, fy, discount, paid)
+        select n.sn, n.fy, sum(n.discount), sum(n.total + n.tds)
+        from new_rows n
+        where n.sn is not null and n.fy is not null
+        group by n.sn, n.fy
+        on conflict (sn, fy) do update
+            set discount = r.discount + excluded.discount,
+                paid = r.paid + excluded.paid;
+    end if;
+    return null;
+end
+$$;
+
+drop trigger if exists invoice_receivable_year_insert on invoice;
+drop trigger if exists invoice_receivable_year_update on invoice;
+drop trigger if exists invoice_receivable_year_delete on invoice;
+create trigger invoice_receivable_year_insert after insert on invoice
+    referencing new table as new_rows
+    for each statement execute function receivable_year_invoice();
+create trigger invoice_receivable_year_update after update on invoice
+    referencing old table as old_rows new table as new_rows
+    for each statement execute function receivable_year_invoice();
+create trigger invoice_receivable_year_delete after delete on invoice
+    referencing old table as old_rows
+    for each statement execute function receivable_year_invoice();
+
+drop trigger if exists cashreceipt_receivable_year_insert on cashreceipt;
+drop trigger if exists cashreceipt_receivable_year_update on cashreceipt;
+drop trigger if exists cashreceipt_receivable_year_delete on cashreceipt;
+create trigger cashreceipt_receivable_year_insert after insert on cashreceipt
+    referencing new table as new_rows
+    for each statement execute function receivable_year_receipt();
+create trigger cashreceipt_receivable_year_update after update on cashreceipt
+    referencing old table as old_rows new table as new_rows
+    for each statement execute function receivable_year_receipt();
+create trigger cashreceipt_receivable_year_delete after delete on cashreceipt
+    referencing old table as old_rows
+    for each statement execute function receivable_year_receipt();
+
+-- The rows written before the triggers.
+delete from receivable_year;
+insert into receivable_year (sn, fy, invoices, invoiced)
+select i.sn, i.fy, count(*), sum(i.amount)
+from invoice i
+where i.sn is not null and i.fy is not null
+group by i.sn, i.fy;
+insert into receivable_year as r (sn, fy, discount, paid)
+select c.sn, c.fy, sum(c.discount), sum(c.total + c.tds)
+from cashreceipt c
+where c.sn is not null and c.fy is not null
+group by c.sn, c.fy
+on conflict (sn, fy) do update
+    set discount = excluded.discount,
+        paid = excluded.paid;
+
 -- Text matched anywhere, in any letter case, its wildcards taken literally.
 create or replace function orv_contains(haystack varchar, needle varchar)
 returns boolean language sql immutable as $$
@@ -78,17 +187,28 @@ begin
           and (coalesce(p_status, '--All--') = '--All--' or c.status = p_status)
           and (orv_contains(c.firmname, p_search) or orv_contains(s.address, p_search))
     ),
-    -- Only the five years' rows are summed; the due comes from the open invoices alone.
-    inv as (
-        select i.sn,
-               sum(i.amount) filter (where i.fy = y[1]) as inv4,
-               sum(i.amount) filter (where i.fy = y[2]) as inv3,
-               sum(i.amount) filter (where i.fy = y[3]) as inv2,
-               sum(i.amount) filter (where i.fy = y[4]) as inv1,
-               sum(i.amount) filter (where i.fy = y[5]) as inv0
-        from invoice i
-        where i.fy = any (y)
-        group by i.sn
+    -- The due comes from the open invoices alone.
+    yr as (
+        select b.sn,
+               sum(b.invoices) as invoices,
+               sum(b.invoiced) filter (where b.fy = y[1]) as inv4,
+               sum(b.invoiced) filter (where b.fy = y[2]) as inv3,
+               sum(b.invoiced) filter (where b.fy = y[3]) as inv2,
+               sum(b.invoiced) filter (where b.fy = y[4]) as inv1,
+               sum(b.invoiced) filter (where b.fy = y[5]) as inv0,
+               sum(b.discount) filter (where b.fy = y[1]) as disc4,
+               sum(b.paid) filter (where b.fy = y[1]) as paid4,
+               sum(b.discount) filter (where b.fy = y[2]) as disc3,
+               sum(b.paid) filter (where b.fy = y[2]) as paid3,
+               sum(b.discount) filter (where b.fy = y[3]) as disc2,
+               sum(b.paid) filter (where b.fy = y[3]) as paid2,
+               sum(b.discount) filter (where b.fy = y[4]) as disc1,
+               sum(b.paid) filter (where b.fy = y[4]) as paid1,
+               sum(b.discount) filter (where b.fy = y[5]) as disc0,
+               sum(b.paid) filter (where b.fy = y[5]) as paid0
+        from receivable_year b
+        where b.fy = any (y)
+        group by b.sn
     ),
     owing as (
         select i.sn, sum(i.amount - i.paid) as due, bool_or(i.amount > i.paid) as owes
@@ -96,37 +216,20 @@ begin
         where i.amount <> i.paid
         group by i.sn
     ),
-    rec as (
-        select r.sn,
-               sum(r.discount) filter (where r.fy = y[1]) as disc4,
-               sum(r.total + r.tds) filter (where r.fy = y[1]) as paid4,
-               sum(r.discount) filter (where r.fy = y[2]) as disc3,
-               sum(r.total + r.tds) filter (where r.fy = y[2]) as paid3,
-               sum(r.discount) filter (where r.fy = y[3]) as disc2,
-               sum(r.total + r.tds) filter (where r.fy = y[3]) as paid2,
-               sum(r.discount) filter (where r.fy = y[4]) as disc1,
-               sum(r.total + r.tds) filter (where r.fy = y[4]) as paid1,
-               sum(r.discount) filter (where r.fy = y[5]) as disc0,
-               sum(r.total + r.tds) filter (where r.fy = y[5]) as paid0
-        from cashreceipt r
-        where r.fy = any (y)
-        group by r.sn
-    ),
     chosen as materialized (
         select x.*, i.inv4, i.inv3, i.inv2, i.inv1, i.inv0, o.due,
-               r.disc4, r.paid4, r.disc3, r.paid3, r.disc2, r.paid2, r.disc1, r.paid1,
-               r.disc0, r.paid0,
+               i.disc4, i.paid4, i.disc3, i.paid3, i.disc2, i.paid2, i.disc1, i.paid1,
+               i.disc0, i.paid0,
                (select max(a.ddate) from invoice a where a.sn = x.sn) as last_inv,
                (select max(a.ddate) from cashreceipt a where a.sn = x.sn) as last_r,
                (select max(a.ddate) from clientvisit a where a.sn = x.sn) as last_v
         from picked x
-        left join inv i on i.sn = x.sn
+        left join yr i on i.sn = x.sn
         left join owing o on o.sn = x.sn
-        left join rec r on r.sn = x.sn
         where v_all
-           or (p_noinvoice = 1 and i.sn is null)
+           or (p_noinvoice = 1 and coalesce(i.invoices, 0) = 0)
            or (p_invoice = 1 and coalesce(o.owes, false))
-           or (p_paid = 1 and i.sn is not null and not coalesce(o.owes, false))
+           or (p_paid = 1 and coalesce(i.invoices, 0) > 0 and not coalesce(o.owes, false))
     )
     select (row_number() over (order by e.empname, k.firmname, k.sn))::integer,
            e.empname::varchar,

@@ -249,6 +249,50 @@ private slots:
                  orv::adtobs(QDate(2024, 3, 1)));
     }
 
+    // The yearly sums follow every write of invoices and receipts, also one that moves a row
+    // to another year or contract row.
+    void balanceFollowsWrites() {
+        BillingFixture f;
+        balanceData(f);
+        f.exec(QStringLiteral(R"(
+            update invoice set amount = 3500 where inv_no = 'KASL0000002';
+            update invoice set fy = 'I' where inv_no = 'JASL0000001';
+            update invoice set paid = paid where sn = 11;
+            delete from cashreceipt where r_no = 'KARE0000003';
+            update cashreceipt set discount = 100, tds = 0 where r_no = 'KARE0000001';
+            update cashreceipt set sn = 12 where r_no = 'KARE0000002';
+            insert into invoice (inv_no, fy, firm, ddate, id, sn, amount, paid)
+                values ('KASL0000006', 'K', 1, '2024-03-01', 1, 12, 700, 0),
+                       ('KASL0000007', 'K', 1, '2024-03-02', 1, null, 50, 0);
+        )"));
+        const QString fields = QStringLiteral(
+            "select firmname || '|' || inv4 || '|' || disc4 || '|' || paid4 || '|' || inv3 || "
+            "'|' || inv2 || '|' || due from (%1) b where b.firmname like 'Om Pharma%' order by "
+            "b.sno");
+        QCOMPARE(
+            rowsOf(fields.arg(rq::clientBalanceFy(orv::Dialect(), {})), QStringLiteral("?column?")),
+            QStringLiteral("Om Pharma|15500.00|100.00|11000.00|0.00|10000.00|2500.00,"
+                           "Om Pharma Branch|700.00|0.00|1000.00|0.00|0.00|700.00,"
+                           "Om Pharma Old|0.00|0.00|0.00|0.00|0.00|0.00"));
+        // What the writes left equals what the rows say.
+        QCOMPARE(f.value(QStringLiteral(R"(
+            select count(*) from (
+                select sn, fy, sum(n) as n, sum(a) as a, sum(d) as d, sum(p) as p from (
+                    select sn, fy, 1 as n, amount as a, 0 as d, 0 as p from invoice
+                    union all
+                    select sn, fy, 0, 0, discount, total + tds from cashreceipt) x
+                where sn is not null and fy is not null
+                group by sn, fy) t
+            full join receivable_year r on r.sn = t.sn and r.fy = t.fy
+            where coalesce(t.n, 0) <> coalesce(r.invoices, 0)
+               or coalesce(t.a, 0) <> coalesce(r.invoiced, 0)
+               or coalesce(t.d, 0) <> coalesce(r.discount, 0)
+               or coalesce(t.p, 0) <> coalesce(r.paid, 0)
+        )"))
+                     .toInt(),
+                 0);
+    }
+
     void balanceFilters_data() {
         QTest::addColumn<int>("staff");
         QTest::addColumn<QString>("search");
