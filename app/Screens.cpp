@@ -2,6 +2,7 @@
 
 #include "AdminScreens.h"
 #include "BillingScreens.h"
+#include "ChequeQuotationScreens.h"
 #include "ClientInfo_frm.h"
 #include "ClientInvoice_frm.h"
 #include "ClientVisit_frm.h"
@@ -67,6 +68,7 @@ void registerScreens(Startup& startup, Prompter& prompter) {
     registerSecurityScreens(startup, prompter);
     registerAdminScreens(startup, prompter);
     registerBillingScreens(startup, prompter);
+    registerChequeQuotationScreens(startup, prompter);
     registerListScreens(startup, prompter);
 }
 
