@@ -1,6 +1,7 @@
 #include "Screens.h"
 
 #include "AdminScreens.h"
+#include "BillingScreens.h"
 #include "ChequeQuotationScreens.h"
 #include "ClientInfo_frm.h"
 #include "ClientInvoice_frm.h"
@@ -103,6 +104,7 @@ void registerScreens(Startup& startup, Prompter& prompter) {
     });
     registerSecurityScreens(startup, prompter);
     registerAdminScreens(startup, prompter);
+    registerBillingScreens(startup, prompter);
     registerChequeQuotationScreens(startup, prompter);
     registerListScreens(startup, prompter);
 }

@@ -12,10 +12,13 @@
 // "orvante-db demo", and ORVANTE_BENCH_SERVER_LOG, the server's log file. bench/run sets
 // them and prints the table this program ends with.
 
+#include "AMCBillNotRaised_frm.h"
 #include "AppSettings.h"
 #include "Calendar.h"
+#include "ClientBalanceFY_frm.h"
 #include "ClientInfo_frm.h"
 #include "ClientInvoice_frm.h"
+#include "ClientMultipleInvoice_frm.h"
 #include "ClientReports.h"
 #include "ClientSearch_frm.h"
 #include "DataAccess.h"
@@ -886,6 +889,53 @@ std::vector<Path> paths(Bench& b) {
          },
          [](QList<bench::RawStatement>& statements) { renumber(statements, "invoice"); },
          invoiceUndo.toStdString()});
+
+    // The receivable reports: the window open with its lists filled, then Refresh until the
+    // grid shows the rows.
+    const auto refreshPath = [&](const char* name, auto make, auto prepare) {
+        using Screen = typename decltype(make(std::declval<Program&>()))::element_type;
+        auto screen = std::make_shared<std::unique_ptr<Screen>>();
+        list.push_back({name, openProgram,
+                        [program, screen, make, prepare] {
+                            *screen = make(program());
+                            (*screen)->show();
+                            prepare(**screen);
+                            quiet(program());
+                        },
+                        [program, screen] {
+                            QTest::mouseClick(control<QPushButton>(**screen, "btnrefresh"),
+                                              Qt::LeftButton);
+                            quiet(program());
+                        },
+                        [screen] {
+                            if (control<DataGrid>(**screen, "DBGrid1")->model()->rowCount() == 0)
+                                throw std::runtime_error("the report is empty");
+                            screen->reset();
+                        },
+                        closeProgram});
+    };
+    refreshPath(
+        "AMC bill not raised refresh",
+        [](Program& p) {
+            return std::make_unique<TAMCBillNotRaised_frm>(p.startup.session, p.prompter,
+                                                           &p.startup.mainMenu);
+        },
+        [](QWidget&) {});
+    // Every sector: the whole house, the most the report reads.
+    refreshPath(
+        "fiscal yearwise client due refresh",
+        [](Program& p) {
+            return std::make_unique<TClientBalanceFY_frm>(p.startup.session, p.prompter,
+                                                          &p.startup.mainMenu);
+        },
+        [](QWidget& w) { control<QComboBox>(w, "cbosector")->setCurrentIndex(0); });
+    refreshPath(
+        "multiple invoice list refresh",
+        [](Program& p) {
+            return std::make_unique<TClientMultipleInvoice_frm>(p.startup.session, p.prompter,
+                                                                &p.startup.mainMenu);
+        },
+        [](QWidget&) {});
     return list;
 }
 
