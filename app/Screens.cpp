@@ -1,6 +1,7 @@
 #include "Screens.h"
 
 #include "AdminScreens.h"
+#include "BookScreens.h"
 #include "ClientInfo_frm.h"
 #include "ClientInvoice_frm.h"
 #include "ClientVisit_frm.h"
@@ -64,6 +65,7 @@ void registerScreens(Startup& startup, Prompter& prompter) {
     });
     registerSecurityScreens(startup, prompter);
     registerAdminScreens(startup, prompter);
+    registerBookScreens(startup, prompter);
 }
 
 } // namespace orv
