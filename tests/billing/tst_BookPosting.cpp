@@ -110,11 +110,10 @@ private slots:
                                   "cr, ddate, ddate1, vr_no, inv_no, vr_type, naration "
                                   "from ledger order by debit = 0, ac_code"));
         QCOMPARE(lines.size(), 4);
-        const QList<QStringList> expected{
-            {"1", "500", "5000.00", "0.00", "Om's Pharma CHQ-77"},
-            {"1", "900", "67.27", "0.00", "Om's Pharma CHQ-77"},
-            {"2", "200", "0.00", "5000.00", "ANNUAL SERVICE CHQ-77"},
-            {"2", "200", "0.00", "67.27", "ANNUAL SERVICE CHQ-77"}};
+        const QList<QStringList> expected{{"1", "500", "5000.00", "0.00", "Om's Pharma CHQ-77"},
+                                          {"1", "900", "67.27", "0.00", "Om's Pharma CHQ-77"},
+                                          {"2", "200", "0.00", "5000.00", "ANNUAL SERVICE CHQ-77"},
+                                          {"2", "200", "0.00", "67.27", "ANNUAL SERVICE CHQ-77"}};
         for (int i = 0; i < 4; ++i) {
             const QVariantMap& l = lines.at(i);
             const QStringList got{l.value("sn").toString(), l.value("ac_code").toString(),
@@ -157,8 +156,7 @@ private slots:
             threads << QThread::create([&, i] {
                 const QString name = QStringLiteral("workstation%1").arg(i);
                 {
-                    QSqlDatabase db =
-                        orv::openConnection(name, orv::test::testServer(dbname));
+                    QSqlDatabase db = orv::openConnection(name, orv::test::testServer(dbname));
                     ChequePosting posting(doc, kPostgres);
                     results[i] = int(posting.post(db));
                     db.close();
@@ -174,8 +172,8 @@ private slots:
             delete t;
         }
         std::sort(results.begin(), results.end());
-        QCOMPARE(results, (QList<int>{int(ChequePostResult::Posted),
-                                      int(ChequePostResult::AlreadyPosted)}));
+        QCOMPARE(results,
+                 (QList<int>{int(ChequePostResult::Posted), int(ChequePostResult::AlreadyPosted)}));
         QCOMPARE(f.value(QStringLiteral("select count(*) from ledger")).toInt(), 4);
         checkInvariants(f);
     }
@@ -201,19 +199,19 @@ private slots:
                 kPostgres);
             QVERIFY(cancel.validate().isEmpty());
             cancel.post();
-            QCOMPARE(f.value(QStringLiteral("select count(*) from ledger where vr_no='%1'")
-                                 .arg(rNo))
-                         .toInt(),
-                     0);
-            QCOMPARE(f.value(QStringLiteral("select count(*) from cashreceipt where r_no='%1'")
-                                 .arg(rNo))
-                         .toInt(),
-                     0);
-            QCOMPARE(f.value(QStringLiteral(
-                                 "select count(*) from cashreceipt_cancelled where r_no='%1'")
-                                 .arg(rNo))
-                         .toInt(),
-                     1);
+            QCOMPARE(
+                f.value(QStringLiteral("select count(*) from ledger where vr_no='%1'").arg(rNo))
+                    .toInt(),
+                0);
+            QCOMPARE(
+                f.value(QStringLiteral("select count(*) from cashreceipt where r_no='%1'").arg(rNo))
+                    .toInt(),
+                0);
+            QCOMPARE(
+                f.value(QStringLiteral("select count(*) from cashreceipt_cancelled where r_no='%1'")
+                            .arg(rNo))
+                    .toInt(),
+                1);
             checkInvariants(f);
         }
         QCOMPARE(f.value(QStringLiteral("select paid::text from invoice")).toString(),
@@ -277,9 +275,8 @@ private slots:
         }
         posting.post();
         const int days = typed.trimmed().toInt();
-        const QVariantMap row = f.rows(QStringLiteral(
-                                           "select payment_date, pay_day, pay_id, "
-                                           "pay_date_entry from invoice"))
+        const QVariantMap row = f.rows(QStringLiteral("select payment_date, pay_day, pay_id, "
+                                                      "pay_date_entry from invoice"))
                                     .first();
         QCOMPARE(row.value("payment_date").toDate(), QDate(2024, 4, 11).addDays(days));
         QCOMPARE(row.value("pay_day").toInt(), days);

@@ -69,19 +69,21 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<bool>("rangeShown");
         QTest::addColumn<QStringList>("listed");
-        QTest::newRow("book") << Role::Book << "Invoice Book" << "&Date Range" << true
+        QTest::newRow("book") << Role::Book << "Invoice Book"
+                              << "&Date Range" << true
                               << QStringList{"KASL0000001", "KASL0000002", "KASL0000004",
                                              "KASL0000005"};
-        QTest::newRow("due") << Role::Due << "Due Invoice" << "&Refresh" << false
+        QTest::newRow("due") << Role::Due << "Due Invoice"
+                             << "&Refresh" << false
                              << QStringList{"KASL0000001", "KASL0000002", "KASL0000005",
                                             "KBSL0000001"};
-        QTest::newRow("not distributed")
-            << Role::NotDistributed << "Invoice Not Distribute" << "&Refresh" << true
-            << QStringList{"KASL0000001", "KASL0000002", "KASL0000003", "KASL0000004",
-                           "KBSL0000001"};
+        QTest::newRow("not distributed") << Role::NotDistributed << "Invoice Not Distribute"
+                                         << "&Refresh" << true
+                                         << QStringList{"KASL0000001", "KASL0000002", "KASL0000003",
+                                                        "KASL0000004", "KBSL0000001"};
         QTest::newRow("original not distributed")
-            << Role::OriginalNotDistributed << "Original Invoice Not Distribute" << "&Refresh"
-            << true << QStringList{"KASL0000001", "KASL0000003", "KASL0000004"};
+            << Role::OriginalNotDistributed << "Original Invoice Not Distribute"
+            << "&Refresh" << true << QStringList{"KASL0000001", "KASL0000003", "KASL0000004"};
     }
     void roles() {
         QFETCH(Role, role);
@@ -105,8 +107,8 @@ private slots:
                  role == Role::OriginalNotDistributed);
         QCOMPARE(orv::test::allRows(*b.grid), 0);
         b.refresh();
-        QCOMPARE(f.dialogs, role == Role::Book ? QStringList{QStringLiteral("TDateRangeFrm")}
-                                               : QStringList{});
+        QCOMPARE(f.dialogs,
+                 role == Role::Book ? QStringList{QStringLiteral("TDateRangeFrm")} : QStringList{});
         QCOMPARE(b.invoices(), listed);
         QVERIFY2(f.prompter.shown.isEmpty(), qPrintable(f.prompter.texts().join('|')));
     }
@@ -116,8 +118,8 @@ private slots:
         BookFixture f;
         Book b(f, Role::Book);
         b.refresh();
-        QVERIFY(orv::test::selectRow(*b.grid, QStringLiteral("inv_no"),
-                                     QStringLiteral("KASL0000001")));
+        QVERIFY(
+            orv::test::selectRow(*b.grid, QStringLiteral("inv_no"), QStringLiteral("KASL0000001")));
         const QSqlRecord r = b.screen.currentRow();
         QCOMPARE(Amount::fromSql(r.value("discount")), Amount::fromWhole(100));
         QCOMPARE(Amount::fromSql(r.value("paid")), Amount::fromWhole(500));
@@ -126,9 +128,9 @@ private slots:
         for (int i = 0; i < rows; ++i) {
             b.grid->setCurrentIndex(b.grid->model()->index(i, 0));
             const QSqlRecord row = b.screen.currentRow();
-            QCOMPARE(Amount::fromSql(row.value("amount")),
-                     Amount::fromSql(row.value("discount")) + Amount::fromSql(row.value("paid")) +
-                         Amount::fromSql(row.value("due")));
+            QCOMPARE(Amount::fromSql(row.value("amount")), Amount::fromSql(row.value("discount")) +
+                                                               Amount::fromSql(row.value("paid")) +
+                                                               Amount::fromSql(row.value("due")));
         }
         // Shown grouped, with their titles, in the screen's order.
         const QModelIndex amount =
@@ -145,12 +147,14 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::newRow("all") << Role::Book << "" << 4;
         QTest::newRow("name part, any case") << Role::Book << "search=OM'S" << 2;
-        QTest::newRow("percent and underscore taken literally") << Role::Book << "search=100%_" << 2;
+        QTest::newRow("percent and underscore taken literally")
+            << Role::Book << "search=100%_" << 2;
         QTest::newRow("a wildcard alone finds none") << Role::Book << "search=h_m" << 0;
         QTest::newRow("staff") << Role::Book << "staff=Gita Sharma" << 1;
         QTest::newRow("service type") << Role::Book << "type=VISIT CHARGE" << 3;
         QTest::newRow("current firm only") << Role::Due << "firm" << 3;
-        QTest::newRow("expected payment range") << Role::Due << "paydate=2081/01/01-2081/01/15" << 1;
+        QTest::newRow("expected payment range")
+            << Role::Due << "paydate=2081/01/01-2081/01/15" << 1;
         QTest::newRow("by payment date") << Role::Book << "kind=Payment" << 0;
     }
     void totalsFollowFilters() {
@@ -294,9 +298,11 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("column");
         QTest::newRow("estimate") << Role::NotDistributed << "InvoiceDistribute"
-                                  << "Estimated Invoice Distributed" << "distribute";
+                                  << "Estimated Invoice Distributed"
+                                  << "distribute";
         QTest::newRow("original") << Role::OriginalNotDistributed << "OriginalInvoiceDistribute"
-                                  << "Original Invoice Distributed" << "original_inv";
+                                  << "Original Invoice Distributed"
+                                  << "original_inv";
     }
     void distribute() {
         QFETCH(Role, role);
@@ -307,15 +313,15 @@ private slots:
         Book b(f, role);
         b.refresh();
         const int before = orv::test::allRows(*b.grid);
-        QVERIFY(orv::test::selectRow(*b.grid, QStringLiteral("inv_no"),
-                                     QStringLiteral("KASL0000001")));
+        QVERIFY(
+            orv::test::selectRow(*b.grid, QStringLiteral("inv_no"), QStringLiteral("KASL0000001")));
         f.prompter.answers.enqueue(orv::Prompter::Answer::Yes);
         trigger(b.screen, item.toLatin1().constData());
         QCOMPARE(f.prompter.shown.last().caption, caption);
-        QCOMPARE(f.value(QStringLiteral("select %1 from invoice where inv_no='KASL0000001'")
-                             .arg(column))
-                     .toInt(),
-                 1);
+        QCOMPARE(
+            f.value(QStringLiteral("select %1 from invoice where inv_no='KASL0000001'").arg(column))
+                .toInt(),
+            1);
         QCOMPARE(orv::test::allRows(*b.grid), before);
         b.refresh();
         QCOMPARE(orv::test::allRows(*b.grid), before - 1);
@@ -340,9 +346,9 @@ private slots:
         layout.report().writePdf(file);
         const QString text = pdfText(file);
         for (const QString& expected :
-             {QStringLiteral("Orvante Solutions Pvt. Ltd."), QStringLiteral("Invoice Book All Staff"),
-              QStringLiteral("Date: 4/11/24"), QStringLiteral("Page 1 of 1"),
-              QStringLiteral("Date Client Name Naration Amount Due"),
+             {QStringLiteral("Orvante Solutions Pvt. Ltd."),
+              QStringLiteral("Invoice Book All Staff"), QStringLiteral("Date: 4/11/24"),
+              QStringLiteral("Page 1 of 1"), QStringLiteral("Date Client Name Naration Amount Due"),
               QStringLiteral("Invoice Date| From: 2080/12/19 To 2080/12/29"),
               QStringLiteral("Om's Pharma ANNUAL SERVICE 1,000.00 400.00"),
               QStringLiteral("Total 4,900.00 3,500.00")})
@@ -363,20 +369,21 @@ private slots:
         const QString from = QStringLiteral("From: 2080/12/19 To 2080/12/29");
         QTest::newRow("due list, one year")
             << "DueList" << false
-            << QStringList{"REPORT=CLIENTDUELIST", "CAPTION=K", "INIT=VC",
-                           "FINAL=2024-04-11", "INV_NO=2", "FROM_DATE=" + from + "  FY: FY8081"};
+            << QStringList{
+                   "REPORT=CLIENTDUELIST", "CAPTION=K", "INIT=VC",
+                   "FINAL=2024-04-11",     "INV_NO=2",  "FROM_DATE=" + from + "  FY: FY8081"};
         QTest::newRow("due list, all years")
             << "DueList" << true
-            << QStringList{"REPORT=CLIENTDUELIST", "CAPTION=", "INIT=VC", "FINAL=2024-04-11",
-                           "INV_NO=2", "FROM_DATE=" + from + " "};
+            << QStringList{"REPORT=CLIENTDUELIST", "CAPTION=", "INIT=VC",
+                           "FINAL=2024-04-11",     "INV_NO=2", "FROM_DATE=" + from + " "};
         QTest::newRow("ageing list")
             << "AgeingList" << true
-            << QStringList{"REPORT=CLIENTAGEDUELIST", "CAPTION=", "INIT=VC", "FINAL=2024-04-11",
-                           "INV_NO=2", "FROM_DATE=" + from};
+            << QStringList{"REPORT=CLIENTAGEDUELIST", "CAPTION=", "INIT=VC",
+                           "FINAL=2024-04-11",        "INV_NO=2", "FROM_DATE=" + from};
         QTest::newRow("weekly target")
             << "WeeklyTarget" << true
             << QStringList{"REPORT=TEAMWISECOLLECTION", "CAPTION=", "INIT=2024-04-01",
-                           "FINAL=2024-04-11", "INV_NO=0", "FROM_DATE=" + from};
+                           "FINAL=2024-04-11",          "INV_NO=0", "FROM_DATE=" + from};
     }
     void reportItems() {
         QFETCH(QString, item);
