@@ -96,6 +96,7 @@ void TCashReceiptBook_frm::buildScreen() {
     cboyear->setObjectName(QStringLiteral("cboyear"));
     cbomonth = new QComboBox(this);
     cbomonth->setObjectName(QStringLiteral("cbomonth"));
+    cbomonth->setMinimumWidth(130);
     chkCheque = tick(this, "chkCheque", QStringLiteral("Cheque Only"));
     chkunpost = tick(this, "chkunpost", QStringLiteral("Cheque UnPost"));
     chkdiscount = tick(this, "chkdiscount", QStringLiteral("Discount"));
@@ -113,7 +114,7 @@ void TCashReceiptBook_frm::buildScreen() {
     g->addWidget(new QLabel(QStringLiteral("To"), this), 0, col++);
     g->addWidget(txtfinal, 0, col++);
     g->addWidget(new QLabel(QStringLiteral("Search"), this), 0, col++);
-    g->addWidget(txtsearch, 0, col, 1, 3);
+    g->addWidget(txtsearch, 0, col, 1, 5);
     col = 0;
     g->addWidget(new QLabel(QStringLiteral("Employee"), this), 1, col++);
     g->addWidget(cbostaff, 1, col++, 1, 2);
@@ -124,6 +125,7 @@ void TCashReceiptBook_frm::buildScreen() {
     g->addWidget(cboyear, 1, col++);
     g->addWidget(new QLabel(QStringLiteral("Month"), this), 1, col++);
     g->addWidget(cbomonth, 1, col++);
+    g->setColumnStretch(col, 1);
     {
         auto* h = new QHBoxLayout;
         for (QCheckBox* c : {chkCheque, chkunpost, chkdiscount, chk100_disc, chkpartdisc})
@@ -134,7 +136,6 @@ void TCashReceiptBook_frm::buildScreen() {
         h->addStretch(1);
         g->addLayout(h, 2, 0, 1, 11);
     }
-    g->setColumnStretch(8, 1);
     outer->addLayout(g);
 
     DBGrid1 = makeGrid(this, "DBGrid1", m_session);

@@ -112,6 +112,7 @@ void TInvoiceBook_frm::buildScreen() {
     cbostaff = new KeyedList(this, "cbostaff", QStringLiteral("Employee"));
     cboFy = new QComboBox(this);
     cboFy->setObjectName(QStringLiteral("cboFy"));
+    cboFy->setMinimumWidth(110);
     chkfy = tick(this, "chkfy", QStringLiteral("All Fiscal Year"));
     chkfy->setChecked(true);
     chkpay_date = tick(this, "chkpay_date", QStringLiteral("Expected Payment Datewise"));
@@ -142,6 +143,7 @@ void TInvoiceBook_frm::buildScreen() {
         auto* h = new QHBoxLayout;
         h->addWidget(cboFy);
         h->addWidget(chkfy);
+        h->addStretch(1);
         filters->addLayout(h, 1, 5, 1, 2);
     }
     {
@@ -170,15 +172,20 @@ void TInvoiceBook_frm::buildScreen() {
     txtpay_day->hide();
     txtpay_day->installEventFilter(this);
 
-    auto* totals = new QHBoxLayout;
-    totals->addStretch(1);
-    totals->addWidget(new QLabel(QStringLiteral("Total"), this));
-    txtamount = totalField(this, "txtamount");
-    txtdiscount = totalField(this, "txtdiscount");
-    txtpaid = totalField(this, "txtpaid");
-    txtdue = totalField(this, "txtdue");
-    for (QLineEdit* e : {txtamount, txtdiscount, txtpaid, txtdue})
-        totals->addWidget(e);
+    auto* totals = new QGridLayout;
+    totals->setColumnStretch(0, 1);
+    totals->addWidget(new QLabel(QStringLiteral("Total"), this), 1, 1);
+    int column = 2;
+    const auto total = [&](const char* name, const QString& caption) {
+        totals->addWidget(new QLabel(caption, this), 0, column, Qt::AlignRight);
+        QLineEdit* e = totalField(this, name);
+        totals->addWidget(e, 1, column++);
+        return e;
+    };
+    txtamount = total("txtamount", QStringLiteral("Amount"));
+    txtdiscount = total("txtdiscount", QStringLiteral("Discount"));
+    txtpaid = total("txtpaid", QStringLiteral("Paid"));
+    txtdue = total("txtdue", QStringLiteral("Due"));
     outer->addLayout(totals);
 
     buildMenu(bar);
