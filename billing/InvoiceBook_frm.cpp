@@ -37,6 +37,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSqlRecord>
 #include <QVBoxLayout>
@@ -219,6 +220,12 @@ void TInvoiceBook_frm::buildScreen() {
             });
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { placePayDay(); });
+    // The box keeps to its cell as the grid scrolls.
+    for (QScrollBar* bar : {DBGrid1->verticalScrollBar(), DBGrid1->horizontalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (txtpay_day->isVisible())
+                txtpay_day->setGeometry(DBGrid1->visualRect(DBGrid1->currentIndex()));
+        });
     resize(1200, 700);
 }
 

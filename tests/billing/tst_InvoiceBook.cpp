@@ -361,6 +361,24 @@ private slots:
         }
     }
 
+    // The list as it is shown, with the book's titles.
+    void exportList() {
+        BookFixture f;
+        Book b(f, Role::Book);
+        b.refresh();
+        QTest::keyClicks(edit(b.screen, "txtsearch"), QStringLiteral("om"));
+        const QString file = f.home.filePath(QStringLiteral("book.html"));
+        f.prompter.files.enqueue(file);
+        trigger(b.screen, "Export");
+        QFile html(file);
+        QVERIFY(html.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLocal8Bit(html.readAll());
+        for (const char* expected : {"Invoice Book", "From: 2080/12/19 To 2080/12/29",
+                                     "Putalisadak, Kathmandu", "KASL0000001", "KASL0000002"})
+            QVERIFY2(text.contains(QLatin1String(expected)), expected);
+        QVERIFY(!text.contains(QLatin1String("KASL0000004")));
+    }
+
     // The report program's items write exactly these values.
     void reportItems_data() {
         QTest::addColumn<QString>("item");

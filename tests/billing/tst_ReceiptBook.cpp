@@ -274,6 +274,23 @@ private slots:
             QVERIFY2(written.contains(line), qPrintable(line + " in " + written.join('|')));
     }
 
+    void exportList() {
+        BookFixture f;
+        seed(f);
+        Screen b(f);
+        b.refresh();
+        b.tick("chkCheque");
+        const QString file = f.home.filePath(QStringLiteral("receipts.html"));
+        f.prompter.files.enqueue(file);
+        trigger(b.screen, "Export");
+        QFile html(file);
+        QVERIFY(html.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLocal8Bit(html.readAll());
+        for (const char* expected : {"Receipt Book", "KARE0000005", "CHQ-77"})
+            QVERIFY2(text.contains(QLatin1String(expected)), expected);
+        QVERIFY(!text.contains(QLatin1String("KARE0000001")));
+    }
+
     // A picture for a person to look at, written only when ORVANTE_SCREENSHOT_DIR is set.
     void screenshot() {
         const QString dir = qEnvironmentVariable("ORVANTE_SCREENSHOT_DIR");
