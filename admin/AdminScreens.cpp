@@ -2,6 +2,7 @@
 
 #include "Backup_frm.h"
 #include "ChangeDate_frm.h"
+#include "ConfigurationSetup_frm.h"
 #include "DateConvertor_frm.h"
 #include "Db.h"
 #include "Modal.h"
@@ -29,6 +30,13 @@ void registerAdminScreens(Startup& startup, Prompter& prompter) {
     };
     startup.mainMenu.setScreen(QStringLiteral("_43"), backup);
     startup.mainMenu.setBackupOnClose(backup);
+    startup.mainMenu.setScreen(QStringLiteral("_50"), [&startup, &prompter, menu] {
+        const AppSettings& settings = startup.dm.workstation().settings();
+        TConfigurationSetup_frm screen(startup.session, prompter, settings.databaseKey(),
+                                       settings.orderAddress(), menu);
+        if (screen.load())
+            execModal(screen);
+    });
     startup.mainMenu.setScreen(QStringLiteral("_37"), [&startup, &prompter, menu] {
         if (!TMasterPw_frm::confirm(prompter, startup.dm.workstation().settings().databaseKey(),
                                     menu))

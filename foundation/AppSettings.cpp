@@ -125,9 +125,12 @@ QString AppSettings::smsGatewayUrl() const {
     return value(QStringLiteral("sms/gateway_url"), QString());
 }
 
+QString AppSettings::orderAddress() const {
+    return value(QStringLiteral("order/mail_to"), QStringLiteral("orders@orvante.com.np"));
+}
+
 QString AppSettings::panSearchUrl() const {
-    return value(QStringLiteral("pan/search_url"),
-                 QStringLiteral("https://ird.gov.np/pan-search"));
+    return value(QStringLiteral("pan/search_url"), QStringLiteral("https://ird.gov.np/pan-search"));
 }
 
 } // namespace orv

@@ -32,6 +32,8 @@ public:
     QString reportProgram() const;
     QString smsGatewayUrl() const;
     QString panSearchUrl() const;
+    // Where "Order Now" on the company profile mails the order.
+    QString orderAddress() const;
 
     // The setting "section/name" as written in the file, else the fallback.
     QString value(const QString& key, const QString& fallback) const;

@@ -60,6 +60,8 @@ struct Session {
     QString gBACKUP_NETWORK_PATH;
     QString gBACKUP_NETWORK_USERNAME;
     QString gBACKUP_NETWORK_PASSWORD;
+    QString gPrinters; // config PRINTERS
+    QString gTheme;    // config THEME: the window style
     double vatpercent = 0;
     double tdspercent = 0;
     double vatfactor = 1;

@@ -420,6 +420,8 @@ void TLoginfrm::login() {
         s.gBACKUP_NETWORK_PATH = readconfig(QStringLiteral("BACKUP_NETWORK_PATH"));
         s.gBACKUP_NETWORK_USERNAME = readconfig(QStringLiteral("BACKUP_NETWORK_USERNAME"));
         s.gBACKUP_NETWORK_PASSWORD = readconfig(QStringLiteral("BACKUP_NETWORK_PASSWORD"));
+        s.gPrinters = readconfig(QStringLiteral("PRINTERS"));
+        s.gTheme = readconfig(QStringLiteral("THEME"));
     } catch (const std::exception& e) {
         m_prompter.information(errorText(e));
         again(Edit1);

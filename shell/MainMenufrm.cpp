@@ -17,6 +17,7 @@
 #include "ShellFunction.h"
 #include "StyledQueryModel.h"
 #include "TextRoutines.h"
+#include "Theme.h"
 #include "UptoDate_Frm.h"
 #include "Workstation.h"
 
@@ -360,6 +361,8 @@ void TMainMenufrm::setScreen(const QString& itemName, Screen screen) {
 
 void TMainMenufrm::start() {
     m_ended = false;
+    // The house's window style, as last chosen on the company profile.
+    applytheme(m_session.gTheme);
     showMaximized();
     refreshDashboards();
     openDueList();
