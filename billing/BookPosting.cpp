@@ -57,30 +57,29 @@ ChequePostDocument ChequePostDocument::forSession(const Session& session) {
 
 ChequePostResult ChequePosting::post(const QSqlDatabase& db) {
     Transaction t(db);
-    SqlQuery q(db);
-    q.prepare(QStringLiteral(
-                  "select a.total, a.tds, a.ac_code, a.cash, a.ledgerpost, a.docno, a.chequeno, "
-                  "b.firmname, b.ac_code as pt_code, f.naration from cashreceipt a "
-                  "left join client b on a.sn=b.sn left join invoice f on a.inv_no=f.inv_no "
-                  "where a.r_no=:r_no for update of a"))
-        .bind(QStringLiteral(":r_no"), m_doc.rNo)
-        .exec();
-    if (!q.next())
+    // Prepared once per connection, as the ledger lines are.
+    const QVariantList row = lookupRow(
+        QStringLiteral("select a.total, a.tds, a.ac_code, a.cash, a.ledgerpost, a.docno, "
+                       "a.chequeno, b.firmname, b.ac_code as pt_code, f.naration from "
+                       "cashreceipt a left join client b on a.sn=b.sn left join invoice f on "
+                       "a.inv_no=f.inv_no where a.r_no=:r_no for update of a"),
+        {{QStringLiteral(":r_no"), m_doc.rNo}}, db);
+    if (row.isEmpty())
         throw PostingRefused(
             {QStringLiteral("DBGrid1"),
              QStringLiteral("Receipt %1 is no longer in the database.").arg(m_doc.rNo)});
-    if (q.value(QStringLiteral("cash")).toInt() != 0)
+    if (row.at(3).toInt() != 0)
         return ChequePostResult::NotCheque;
-    if (q.value(QStringLiteral("ledgerpost")).toInt() != 0)
+    if (row.at(4).toInt() != 0)
         return ChequePostResult::AlreadyPosted;
-    const Amount total = Amount::fromSql(q.value(QStringLiteral("total")));
-    const Amount tds = Amount::fromSql(q.value(QStringLiteral("tds")));
-    const int depositAccount = q.value(QStringLiteral("ac_code")).toInt();
-    const int clientAccount = q.value(QStringLiteral("pt_code")).toInt();
-    const QString suffix = QLatin1Char(' ') + q.value(QStringLiteral("chequeno")).toString();
-    const QString clientText = q.value(QStringLiteral("firmname")).toString() + suffix;
-    const QString invoiceText = q.value(QStringLiteral("naration")).toString() + suffix;
-    const QString docNo = q.value(QStringLiteral("docno")).toString();
+    const Amount total = Amount::fromSql(row.at(0));
+    const Amount tds = Amount::fromSql(row.at(1));
+    const int depositAccount = row.at(2).toInt();
+    const int clientAccount = row.at(8).toInt();
+    const QString suffix = QLatin1Char(' ') + row.at(6).toString();
+    const QString clientText = row.at(7).toString() + suffix;
+    const QString invoiceText = row.at(9).toString() + suffix;
+    const QString docNo = row.at(5).toString();
     if ((total > Amount() || tds > Amount()) && clientAccount <= 0)
         throw PostingRefused(
             {QStringLiteral("DBGrid1"),
@@ -119,10 +118,8 @@ ChequePostResult ChequePosting::post(const QSqlDatabase& db) {
         line(1, m_doc.tdsAccount, clientText, tds, Amount());
         line(2, clientAccount, invoiceText, Amount(), tds);
     }
-    SqlQuery(db)
-        .prepare(QStringLiteral("update cashreceipt set ledgerpost=1 where r_no=:r_no"))
-        .bind(QStringLiteral(":r_no"), m_doc.rNo)
-        .exec();
+    lookupRow(QStringLiteral("update cashreceipt set ledgerpost=1 where r_no=:r_no"),
+              {{QStringLiteral(":r_no"), m_doc.rNo}}, db);
     t.commit();
     return ChequePostResult::Posted;
 }
