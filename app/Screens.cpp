@@ -2,11 +2,13 @@
 
 #include "AdminScreens.h"
 #include "BookScreens.h"
+#include "ChequeQuotationScreens.h"
 #include "ClientInfo_frm.h"
 #include "ClientInvoice_frm.h"
 #include "ClientVisit_frm.h"
 #include "EmployeeAtt_frm.h"
 #include "InvoiceReceipt_frm.h"
+#include "ListScreens.h"
 #include "Modal.h"
 #include "SecurityScreens.h"
 #include "StaffDailyWorkList_frm.h"
@@ -66,6 +68,8 @@ void registerScreens(Startup& startup, Prompter& prompter) {
     registerSecurityScreens(startup, prompter);
     registerAdminScreens(startup, prompter);
     registerBookScreens(startup, prompter);
+    registerChequeQuotationScreens(startup, prompter);
+    registerListScreens(startup, prompter);
 }
 
 } // namespace orv

@@ -1,8 +1,11 @@
 #include "Workstation.h"
 
+#include "ConfigLookups.h"
 #include "Errors.h"
 #include "PrivateFiles.h"
+#include "Prompter.h"
 #include "Scrambler.h"
+#include "Session.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,9 +44,15 @@ QString Workstation::systemFolder() {
     return env.isEmpty() ? QStringLiteral("/etc/orvante") : env;
 }
 
-QString Workstation::serviceFile() const { return m_home + QStringLiteral("/pg_service.conf"); }
-QString Workstation::aliasFile() const { return m_home + QStringLiteral("/AliasName.txt"); }
-QString Workstation::reportFile() const { return m_home + QStringLiteral("/REPORT.txt"); }
+QString Workstation::serviceFile() const {
+    return m_home + QStringLiteral("/pg_service.conf");
+}
+QString Workstation::aliasFile() const {
+    return m_home + QStringLiteral("/AliasName.txt");
+}
+QString Workstation::reportFile() const {
+    return m_home + QStringLiteral("/REPORT.txt");
+}
 QString Workstation::connectionFile(const QString& alias) const {
     return m_home + QLatin1Char('/') + alias + QStringLiteral("_password.txt");
 }
@@ -107,14 +116,15 @@ void Workstation::ensureConnectionFile(const QString& alias, const QString& defa
     const QString file = connectionFile(alias);
     if (QFile::exists(file))
         return;
-    const QString seed = systemFolder() + QLatin1Char('/') + alias + QStringLiteral("_password.txt");
+    const QString seed =
+        systemFolder() + QLatin1Char('/') + alias + QStringLiteral("_password.txt");
     if (QFile::exists(seed))
         QFile::copy(seed, file);
     if (QFile::exists(file))
         return;
     writeLines(file, {QStringLiteral("username=") + defaultUser,
-                      QStringLiteral("password=") +
-                          storedpassword(m_settings.defaultDbPassword(), m_settings.workstationKey()),
+                      QStringLiteral("password=") + storedpassword(m_settings.defaultDbPassword(),
+                                                                   m_settings.workstationKey()),
                       QStringLiteral("auth=SQL"), QStringLiteral("server=ORVANTE"),
                       QStringLiteral("database=koriva"), QStringLiteral("BARCODE=ZEBRA"),
                       QStringLiteral("ITEMPULL=NO"), QStringLiteral("PHARMACY="),
@@ -210,8 +220,8 @@ bool Workstation::runreporttool(const ReportRequest& request, const ReportSessio
     if (!program.contains(QLatin1Char('/'))) {
         // Beside the running program first, then on the PATH.
         const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(program);
-        program = QFileInfo(beside).isExecutable() ? beside
-                                                   : QStandardPaths::findExecutable(program);
+        program =
+            QFileInfo(beside).isExecutable() ? beside : QStandardPaths::findExecutable(program);
     }
     if (program.isEmpty() || !QFileInfo(program).isExecutable()) {
         if (error)
@@ -225,6 +235,23 @@ bool Workstation::runreporttool(const ReportRequest& request, const ReportSessio
         return false;
     }
     return true;
+}
+
+void requestreport(const Workstation& workstation, Prompter& prompter, const Session& session,
+                   const ReportRequest& request) {
+    ReportSessionInfo info;
+    info.alias = session.alias;
+    info.crystalServer = session.gCrystalServer;
+    info.serverName = session.gServerName;
+    info.databaseName = session.gDatabaseName;
+    info.pan = firmregno(session.curfirm);
+    info.datetype = session.datetype;
+    info.userId = session.gUserId;
+    info.userName = session.gUserName;
+    info.imagePath = session.gImagePath;
+    QString error;
+    if (!workstation.runreporttool(request, info, &error))
+        prompter.information(error);
 }
 
 } // namespace orv

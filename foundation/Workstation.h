@@ -79,4 +79,13 @@ private:
     AppSettings m_settings;
 };
 
+class Prompter;
+struct Session;
+
+// Starts the report program on a request of the session: the request file's session part
+// (alias, logon, user, the current firm's registration number) comes from the session, and a
+// program that cannot be started is said through the prompter. Throws DbError.
+void requestreport(const Workstation& workstation, Prompter& prompter, const Session& session,
+                   const ReportRequest& request);
+
 } // namespace orv

@@ -2,6 +2,7 @@
 
 #include "Db.h"
 #include "Dialect.h"
+#include "QueryFill.h"
 #include "UserPosting.h"
 
 #include <QDate>
@@ -15,15 +16,6 @@ class QSqlQueryModel;
 namespace orv {
 
 struct Session;
-
-struct Statement {
-    QString text;
-    QVariantMap binds;
-};
-
-// Runs the statement into the model, every row fetched.
-void fillquery(QSqlQueryModel& model, const Statement& statement,
-               const QSqlDatabase& db = mainDb());
 
 // --- user accounts ---
 

@@ -691,19 +691,7 @@ void TClientVisit_frm::visitReport(const QString& report, const QString& output)
         r.final = reportdate(m_session.todate);
         r.poweredby = output;
         r.output = QStringLiteral("Preview");
-        ReportSessionInfo info;
-        info.alias = m_session.alias;
-        info.crystalServer = m_session.gCrystalServer;
-        info.serverName = m_session.gServerName;
-        info.databaseName = m_session.gDatabaseName;
-        info.pan = firmregno(m_session.curfirm);
-        info.datetype = m_session.datetype;
-        info.userId = m_session.gUserId;
-        info.userName = m_session.gUserName;
-        info.imagePath = m_session.gImagePath;
-        QString error;
-        if (!m_workstation.runreporttool(r, info, &error))
-            m_prompter.information(error);
+        requestreport(m_workstation, m_prompter, m_session, r);
     } catch (const std::exception& e) {
         fail(e);
     }
