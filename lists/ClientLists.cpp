@@ -36,6 +36,13 @@ void dropWorkTable(int userId, const QSqlDatabase& db) {
     SqlQuery(db).exec(QStringLiteral("drop table if exists ") + workTable(userId));
 }
 
+void rebuildWorkTable(int userId, const QString& create, const QSqlDatabase& db) {
+    Transaction t(db);
+    dropWorkTable(userId, db);
+    SqlQuery(db).exec(create);
+    t.commit();
+}
+
 QString staffPicker(StaffwiseKind kind) {
     return kind == StaffwiseKind::VisitCharge
                ? QStringLiteral("select * from emplist where department=1 order by empname")
