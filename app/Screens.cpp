@@ -2,6 +2,7 @@
 
 #include "AdminScreens.h"
 #include "BillingScreens.h"
+#include "BookScreens.h"
 #include "ChequeQuotationScreens.h"
 #include "ClientInfo_frm.h"
 #include "ClientInvoice_frm.h"
@@ -105,6 +106,7 @@ void registerScreens(Startup& startup, Prompter& prompter) {
     registerSecurityScreens(startup, prompter);
     registerAdminScreens(startup, prompter);
     registerBillingScreens(startup, prompter);
+    registerBookScreens(startup, prompter);
     registerChequeQuotationScreens(startup, prompter);
     registerListScreens(startup, prompter);
 }

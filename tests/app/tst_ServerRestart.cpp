@@ -214,6 +214,11 @@ const QList<Item> kItems{
     {"_4", 1},
     {"_17", 1},
     {"_19", 1},
+    {"_18", 1},
+    {"_20", 1},
+    {"_21", 1},
+    {"_22", 1},
+    {"_25", 1},
     {"_24", 1},
     {"_36", 1},
     {"_37", 1, 1}, // a master password typed: it cannot be checked, or it is refused
