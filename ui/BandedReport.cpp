@@ -156,8 +156,11 @@ QList<QList<BandedReport::Placed>> BandedReport::paginate() const {
     if (records.isEmpty() && !printIfEmpty)
         return pages;
     placeAll(ReportBand::Kind::Title, records.isEmpty() ? -1 : 0);
-    for (int r = 0; r < records.size(); ++r)
+    for (int r = 0; r < records.size(); ++r) {
+        if (filled && newPageBefore && newPageBefore(r))
+            startPage();
         placeAll(ReportBand::Kind::Detail, r);
+    }
     placeAll(ReportBand::Kind::Summary, int(records.size()) - 1);
 
     for (int p = 0; p < pages.size(); ++p) {
