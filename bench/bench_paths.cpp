@@ -22,17 +22,21 @@
 #include "Dialect.h"
 #include "InvoiceReceipt_frm.h"
 #include "MainMenufrm.h"
+#include "Reports.h"
+#include "RequestFile.h"
 #include "ScriptedPrompter.h"
 #include "Startup.h"
 #include "StatementLog.h"
 #include "Workstation.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
@@ -723,6 +727,41 @@ std::vector<Path> paths(Bench& b) {
          },
          [](QList<bench::RawStatement>& statements) { renumber(statements, "invoice"); },
          invoiceUndo.toStdString()});
+
+    // The report program's work on a request of each family: its statement, then every page
+    // drawn into a PDF in memory, as the preview draws every page before it shows the first.
+    const QString yearRange =
+        QStringLiteral("INIT=%1\nFINAL=%2\n")
+            .arg(reportdate(sub.adDates.first()), reportdate(sub.adDates.last()));
+    const QString lastMonth =
+        QStringLiteral("INIT=%1\nFINAL=%2\n")
+            .arg(reportdate(sub.adDates.last().addDays(-29)), reportdate(sub.adDates.last()));
+    const QList<QPair<const char*, QString>> reports{
+        {"CLIENTVISITDETAIL", yearRange},
+        {"STAFFDAILYSHEEET", lastMonth + QStringLiteral("CAPTION=NO\n")},
+        {"CLIENTBALANCEREPORT", yearRange},
+        {"CLIENTLIST", QStringLiteral("FIRM=1\n")},
+        {"CLIENTAGEDUELIST", QStringLiteral("FINAL=%1\n").arg(reportdate(sub.adDates.last()))},
+        {"MONTHCOLLECTION", QStringLiteral("INIT=%1\nFINAL=%2\n")
+                                .arg(sub.bsDates.at(31).left(7), sub.bsDates.last().left(7))},
+        {"EMPLOYEEHRS", yearRange},
+    };
+    for (const auto& [name, keys] : reports) {
+        const RequestFile request = RequestFile::fromText(
+            QStringLiteral("REPORT=%1\nCOMPANY=Bench\n").arg(QLatin1String(name)) + keys);
+        list.push_back({std::string("report ") + name, openProgram, nothing,
+                        [request] {
+                            QBuffer out;
+                            out.open(QIODevice::WriteOnly);
+                            QPdfWriter writer(&out);
+                            writer.setResolution(600);
+                            buildReport(request, mainDb(), QDateTime(QDate(2026, 1, 1), QTime()))
+                                .render(writer);
+                            if (out.size() == 0)
+                                throw std::runtime_error("the report drew nothing");
+                        },
+                        nothing, closeProgram});
+    }
     return list;
 }
 

@@ -133,6 +133,14 @@ BandedReport tableReport(const ReportHeading& heading, const TableLayout& layout
     const auto cell = [&](int i, qreal y, qreal h = kRow) {
         return QRectF(spans[i].first + 0.8, y, spans[i].second - 1.6, h);
     };
+    // A total's label takes the columns before the first sum.
+    qreal labelWidth = width;
+    for (int i = 0; i < layout.columns.size(); ++i)
+        if (summed(layout.columns[i])) {
+            labelWidth = std::max(spans[i].first, spans[0].second);
+            break;
+        }
+    const auto labelCell = [&](qreal y) { return QRectF(0.8, y, labelWidth - 1.6, kRow); };
 
     ReportBand& head = r.addBand(ReportBand::Kind::PageHeader, 38);
     head.label(QStringLiteral("company"), QRectF(0, 0, width, 7), heading.company, Qt::AlignCenter)
@@ -179,7 +187,7 @@ BandedReport tableReport(const ReportHeading& heading, const TableLayout& layout
                     })
         .bold = true;
     detail
-        .expression(QStringLiteral("subtotalLabel"), cell(0, 0),
+        .expression(QStringLiteral("subtotalLabel"), labelCell(0),
                     [kindOf](const ReportContext& x) {
                         return kindOf(x) == kSubtotal ? x.text(kLabel) : QString();
                     })
@@ -215,7 +223,7 @@ BandedReport tableReport(const ReportHeading& heading, const TableLayout& layout
     } else if (anyTotal) {
         ReportRecord grand;
         all.store(layout.columns, grand);
-        summary.label(QStringLiteral("grandLabel"), cell(0, 1.5), QStringLiteral("Grand Total"))
+        summary.label(QStringLiteral("grandLabel"), labelCell(1.5), QStringLiteral("Grand Total"))
             .bold = true;
         for (int i = 0; i < layout.columns.size(); ++i) {
             const ReportColumn& c = layout.columns[i];
