@@ -429,8 +429,8 @@ Built clientListByDate(const Params& x) {
                 .arg(x.day(QStringLiteral("c.ddate")), kStaffName, x.firmIs(QStringLiteral("c")));
     b.layout.columns = {
         {QStringLiteral("Date"), QStringLiteral("day"), 20},
-        {QStringLiteral("Client"), QStringLiteral("client"), 65},
-        {QStringLiteral("Address"), QStringLiteral("address"), 50},
+        {QStringLiteral("Client"), QStringLiteral("client"), 82},
+        {QStringLiteral("Address"), QStringLiteral("address"), 40},
         {QStringLiteral("Staff"), QStringLiteral("staff"), 35},
         {QStringLiteral("Program Type"), QStringLiteral("program_type"), 35},
         {QStringLiteral("Status"), QStringLiteral("status"), 18},
@@ -452,10 +452,10 @@ Built visitDetail(const Params& x) {
                 .arg(x.day(QStringLiteral("v.ddate")), kStaffName, kMethod,
                      x.firmIs(QStringLiteral("v")));
     b.layout.columns = {{QStringLiteral("Date"), QStringLiteral("day"), 20},
-                        {QStringLiteral("Client"), QStringLiteral("client"), 55},
+                        {QStringLiteral("Client"), QStringLiteral("client"), 72},
                         {QStringLiteral("Staff"), QStringLiteral("staff"), 32},
                         {QStringLiteral("Method"), QStringLiteral("method"), 26},
-                        {QStringLiteral("Service"), QStringLiteral("service"), 95},
+                        {QStringLiteral("Service"), QStringLiteral("service"), 85},
                         {QStringLiteral("Hours"), QStringLiteral("hrs"), 12, Kind::Hours, true},
                         {QStringLiteral("Solved"), QStringLiteral("solved"), 11}};
     return b;
@@ -686,7 +686,9 @@ Built monthCollection(const Params& x) {
     const QString last = bsMonth(x, QStringLiteral("FINAL"));
     b.layout.title = QStringLiteral("Monthly Collection");
     b.layout.landscape = true;
-    b.layout.columns = {{QStringLiteral("Staff"), QStringLiteral("staff"), 40}};
+    // Thirteen amount columns of up to a crore each fit a landscape page only a size smaller.
+    b.layout.points = 7.5;
+    b.layout.columns = {{QStringLiteral("Staff"), QStringLiteral("staff"), 26}};
     SqlQuery months(x.db);
     months
         .prepare(QStringLiteral("select distinct left(bs_date, 7) from calendar where "
@@ -713,7 +715,7 @@ Built monthCollection(const Params& x) {
                 .arg(first, last)
                 .arg(n));
     b.layout.columns.append(
-        {QStringLiteral("Total"), QStringLiteral("total"), 20, Kind::Amount, true});
+        {QStringLiteral("Total"), QStringLiteral("total"), 22, Kind::Amount, true});
     b.binds = {{QStringLiteral(":a"), first}, {QStringLiteral(":b"), last}};
     b.sql = QStringLiteral("with k as (select r.staff, left(cal.bs_date, 7) bs_month, r.total from "
                            "cashreceipt r join calendar cal on cal.ad_date=r.ddate where "
@@ -746,8 +748,8 @@ Built employeeClientList(const Params& x) {
                 .arg(kStaffName, x.firmIs(QStringLiteral("c")),
                      staff > 0 ? QStringLiteral(" and ci.staff=%1").arg(staff) : QString());
     b.layout.columns = {
-        {QStringLiteral("Client"), QStringLiteral("client"), 65},
-        {QStringLiteral("Address"), QStringLiteral("address"), 50},
+        {QStringLiteral("Client"), QStringLiteral("client"), 82},
+        {QStringLiteral("Address"), QStringLiteral("address"), 40},
         {QStringLiteral("Telephone"), QStringLiteral("telephone"), 28},
         {QStringLiteral("Platform"), QStringLiteral("platform_type"), 30},
         {QStringLiteral("Program Type"), QStringLiteral("program_type"), 35},
@@ -771,8 +773,8 @@ Built clientList(const Params& x) {
                 .arg(kStaffName, x.day(QStringLiteral("c.ddate")),
                      x.day(QStringLiteral("lv.last_visit")), x.firmIs(QStringLiteral("c")));
     b.layout.columns = {
-        {QStringLiteral("Client"), QStringLiteral("client"), 65},
-        {QStringLiteral("Address"), QStringLiteral("address"), 50},
+        {QStringLiteral("Client"), QStringLiteral("client"), 85},
+        {QStringLiteral("Address"), QStringLiteral("address"), 38},
         {QStringLiteral("Status"), QStringLiteral("status"), 18},
         {QStringLiteral("Since"), QStringLiteral("since"), 20},
         {QStringLiteral("Annual Fee"), QStringLiteral("annualfee"), 22, Kind::Amount, true},

@@ -8,6 +8,8 @@ namespace orv {
 
 namespace {
 
+using Kind = ReportColumn::Kind;
+
 const QString kKind = QStringLiteral("_kind");
 const QString kGroup = QStringLiteral("group");
 const QString kSubtotal = QStringLiteral("subtotal");
@@ -76,7 +78,7 @@ BandedReport tableReport(const ReportHeading& heading, const TableLayout& layout
     r.title = heading.title;
     r.orientation = layout.landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
     r.margins = QMarginsF(10, 10, 10, 10);
-    r.fontPoints = 8.5;
+    r.fontPoints = layout.points;
     const qreal width = r.pageLayout().paintRect(QPageLayout::Millimeter).width();
 
     // Rows of the page: group headings and subtotals in between the statement's rows.
@@ -131,7 +133,12 @@ BandedReport tableReport(const ReportHeading& heading, const TableLayout& layout
         x += w;
     }
     const auto cell = [&](int i, qreal y, qreal h = kRow) {
-        return QRectF(spans[i].first + 0.8, y, spans[i].second - 1.6, h);
+        // A text after a number would touch it: both sit on the line between them.
+        const qreal gap = i > 0 && layout.columns[i].kind == Kind::Text &&
+                                  layout.columns[i - 1].kind != Kind::Text
+                              ? 3.0
+                              : 0.5;
+        return QRectF(spans[i].first + gap, y, spans[i].second - gap - 0.5, h);
     };
     // A total's label takes the columns before the first sum.
     qreal labelWidth = width;
@@ -168,7 +175,7 @@ BandedReport tableReport(const ReportHeading& heading, const TableLayout& layout
                                       alignmentOf(c.kind));
         e.bold = true;
         e.wordWrap = true;
-        e.points = 8;
+        e.points = std::min<qreal>(8, layout.points);
     }
     head.line(QStringLiteral("headBottom"), QRectF(0, 37.6, width, 0));
 

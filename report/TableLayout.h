@@ -34,7 +34,8 @@ struct TableLayout {
     QString groupCaption; // "Staff": the group heading reads "Staff: <value>"
     bool pagePerGroup = false;
     bool landscape = false;
-    QImage chart; // drawn above the list when set
+    qreal points = 8.5; // the body's font size
+    QImage chart;       // drawn above the list when set
     qreal chartHeightMm = 0;
 };
 
