@@ -99,6 +99,20 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
     return b;
 }
 
+// A tab of captioned boxes, an optional note under them, and its save button at the bottom.
+void formPage(QWidget* page, std::initializer_list<std::pair<QString, QWidget*>> rows,
+              QPushButton* save, QWidget* note = nullptr) {
+    auto* form = new QFormLayout;
+    for (const auto& [caption, box] : rows)
+        form->addRow(caption, box);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(form);
+    if (note)
+        layout->addWidget(note);
+    layout->addStretch(1);
+    layout->addWidget(save, 0, Qt::AlignRight);
+}
+
 } // namespace
 
 TConfigurationSetup_frm::TConfigurationSetup_frm(Session& session, Prompter& prompter,
@@ -361,17 +375,14 @@ QWidget* TConfigurationSetup_frm::buildIrdTab() {
     txtirdstart = field(page, QStringLiteral("txtirdstart"));
     btnirdsave = button(page, "btnirdsave", QStringLiteral("IRD Setup Save"));
     guard(btnirdsave, &TConfigurationSetup_frm::saveIrd);
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Sync"), cboirdsync);
-    form->addRow(QStringLiteral("User"), txtirduser);
-    form->addRow(QStringLiteral("Password"), txtirdpw);
-    form->addRow(QStringLiteral("Local URL"), txtirdurl);
-    form->addRow(QStringLiteral("CBMS URL"), txtcbmsurl);
-    form->addRow(QStringLiteral("Start Date"), txtirdstart);
-    auto* layout = new QVBoxLayout(page);
-    layout->addLayout(form);
-    layout->addStretch(1);
-    layout->addWidget(btnirdsave, 0, Qt::AlignRight);
+    formPage(page,
+             {{QStringLiteral("Sync"), cboirdsync},
+              {QStringLiteral("User"), txtirduser},
+              {QStringLiteral("Password"), txtirdpw},
+              {QStringLiteral("Local URL"), txtirdurl},
+              {QStringLiteral("CBMS URL"), txtcbmsurl},
+              {QStringLiteral("Start Date"), txtirdstart}},
+             btnirdsave);
     return page;
 }
 
@@ -429,17 +440,13 @@ QWidget* TConfigurationSetup_frm::buildBackupTab() {
         "as Drive. The path, user and password are kept for the record only."));
     btnbackupsave = button(page, "btnbackupsave", QStringLiteral("Save"));
     guard(btnbackupsave, &TConfigurationSetup_frm::saveBackup);
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Drive"), txtdrive);
-    form->addRow(QStringLiteral("Client Netowrk Path"), txtpath);
-    form->addRow(QStringLiteral("Network User"), txtusername);
-    form->addRow(QStringLiteral("Network Password"), txtpw);
-    form->addRow(QStringLiteral("Network Backup"), txtnetowrk_backup);
-    auto* layout = new QVBoxLayout(page);
-    layout->addLayout(form);
-    layout->addWidget(lblshare);
-    layout->addStretch(1);
-    layout->addWidget(btnbackupsave, 0, Qt::AlignRight);
+    formPage(page,
+             {{QStringLiteral("Drive"), txtdrive},
+              {QStringLiteral("Client Netowrk Path"), txtpath},
+              {QStringLiteral("Network User"), txtusername},
+              {QStringLiteral("Network Password"), txtpw},
+              {QStringLiteral("Network Backup"), txtnetowrk_backup}},
+             btnbackupsave, lblshare);
     return page;
 }
 
@@ -740,23 +747,29 @@ void TConfigurationSetup_frm::itemChosen(int index) {
     txtdescription->setPlainText(m_descriptions[index]);
 }
 
+bool TConfigurationSetup_frm::confirmUpdate(const QString& item, const QString& value) {
+    if (m_prompter.question(QStringLiteral("Are You Sure"), QStringLiteral("Update Value"),
+                            Prompter::Buttons::YesNo,
+                            Prompter::Answer::No) != Prompter::Answer::Yes)
+        return false;
+    try {
+        updateconfigvalue(mainDb(), item, value);
+    } catch (const std::exception& e) {
+        reportFailedPost(
+            this, m_prompter, e, QStringLiteral("The value was not updated."),
+            [] { return std::optional<bool>(); }, mainDb());
+        return false;
+    }
+    return true;
+}
+
 void TConfigurationSetup_frm::updateValue() {
     const int index = cboitem->currentIndex();
     if (index < 0 || index >= m_items.size())
         return;
     const QString item = m_items[index].trimmed();
-    if (m_prompter.question(QStringLiteral("Are You Sure"), QStringLiteral("Update Value"),
-                            Prompter::Buttons::YesNo,
-                            Prompter::Answer::No) != Prompter::Answer::Yes)
+    if (!confirmUpdate(item, txtvalue->text()))
         return;
-    try {
-        updateconfigvalue(mainDb(), item, txtvalue->text());
-    } catch (const std::exception& e) {
-        reportFailedPost(
-            this, m_prompter, e, QStringLiteral("The value was not updated."),
-            [] { return std::optional<bool>(); }, mainDb());
-        return;
-    }
     m_values[index] = txtvalue->text().trimmed();
     // The printer this session prints to follows the saved setting.
     if (item.compare(QLatin1String("PRINTERS"), Qt::CaseInsensitive) == 0)
@@ -813,18 +826,8 @@ void TConfigurationSetup_frm::editorEntered() {
     const QSqlRecord row = m_list->record(DBGrid1->sortModel()->mapToSource(current).row());
     const int sn = row.value(QStringLiteral("sn")).toInt();
     const QString item = row.value(QStringLiteral("item")).toString();
-    if (m_prompter.question(QStringLiteral("Are You Sure"), QStringLiteral("Update Value"),
-                            Prompter::Buttons::YesNo,
-                            Prompter::Answer::No) != Prompter::Answer::Yes)
+    if (!confirmUpdate(item, txtnew_value->text()))
         return;
-    try {
-        updateconfigvalue(mainDb(), item, txtnew_value->text());
-    } catch (const std::exception& e) {
-        reportFailedPost(
-            this, m_prompter, e, QStringLiteral("The value was not updated."),
-            [] { return std::optional<bool>(); }, mainDb());
-        return;
-    }
     hideEditor();
     loadList();
     // Back on the item just changed.

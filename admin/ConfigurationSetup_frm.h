@@ -68,6 +68,8 @@ private:
     void saveBackup();
     void changeTheme();
     void itemChosen(int index);
+    // Asks, then saves the item's value; false when the user said No or it failed (said).
+    bool confirmUpdate(const QString& item, const QString& value);
     void updateValue();
     void loadList();
     void placeEditor();

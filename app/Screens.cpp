@@ -1,6 +1,7 @@
 #include "Screens.h"
 
 #include "AdminScreens.h"
+#include "ChequeQuotationScreens.h"
 #include "ClientInfo_frm.h"
 #include "ClientInvoice_frm.h"
 #include "ClientVisit_frm.h"
@@ -65,6 +66,7 @@ void registerScreens(Startup& startup, Prompter& prompter) {
     });
     registerSecurityScreens(startup, prompter);
     registerAdminScreens(startup, prompter);
+    registerChequeQuotationScreens(startup, prompter);
     registerListScreens(startup, prompter);
 }
 

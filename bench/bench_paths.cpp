@@ -22,9 +22,11 @@
 #include "Dialect.h"
 #include "InvoiceReceipt_frm.h"
 #include "MainMenufrm.h"
+#include "ProgTypewiseClientList_frm.h"
 #include "Reports.h"
 #include "RequestFile.h"
 #include "ScriptedPrompter.h"
+#include "StaffwiseClientList_frm.h"
 #include "Startup.h"
 #include "StatementLog.h"
 #include "Workstation.h"
@@ -580,6 +582,67 @@ std::vector<Path> paths(Bench& b) {
              info->reset();
          },
          closeProgram});
+
+    // The client lists' refresh: the user's work table rebuilt from the client tables, then
+    // the outline read from it.
+    auto staffwise = std::make_shared<std::unique_ptr<TStaffwiseClientList_frm>>();
+    list.push_back({"staffwise client list refresh",
+                    [program, staffwise, openProgram] {
+                        openProgram();
+                        Program& p = program();
+                        *staffwise = std::make_unique<TStaffwiseClientList_frm>(
+                            p.startup.session, p.prompter, p.startup.dm.workstation(),
+                            &p.startup.mainMenu);
+                        (*staffwise)->load();
+                    },
+                    nothing,
+                    [program, staffwise] {
+                        (*staffwise)->refresh();
+                        quiet(program());
+                    },
+                    nothing,
+                    [staffwise, closeProgram] {
+                        staffwise->reset();
+                        closeProgram();
+                    }});
+    auto progtype = std::make_shared<std::unique_ptr<TProgTypewiseClientList_frm>>();
+    const auto openProgtype = [program, progtype, openProgram] {
+        openProgram();
+        Program& p = program();
+        *progtype = std::make_unique<TProgTypewiseClientList_frm>(p.startup.session, p.prompter,
+                                                                  &p.startup.mainMenu);
+        (*progtype)->load();
+        // Every sector: the opening choice of one sector lists a part of the house.
+        (*progtype)->findChild<QComboBox*>(QStringLiteral("cbosector"))->setCurrentIndex(0);
+    };
+    list.push_back({"program-typewise list refresh", openProgtype, nothing,
+                    [program, progtype] {
+                        (*progtype)->refresh();
+                        quiet(program());
+                    },
+                    nothing,
+                    [progtype, closeProgram] {
+                        progtype->reset();
+                        closeProgram();
+                    }});
+    list.push_back({"program-typewise list search",
+                    [progtype, openProgtype] {
+                        openProgtype();
+                        (*progtype)->refresh();
+                    },
+                    nothing,
+                    [&b, program, progtype] {
+                        auto* field =
+                            (*progtype)->findChild<QLineEdit*>(QStringLiteral("txtsearch"));
+                        field->setText(b.subject().typed);
+                        (*progtype)->search();
+                        quiet(program());
+                    },
+                    nothing,
+                    [progtype, closeProgram] {
+                        progtype->reset();
+                        closeProgram();
+                    }});
 
     auto day = std::make_shared<qsizetype>(0);
     list.push_back({"bstoad", openProgram, nothing,

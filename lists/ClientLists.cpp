@@ -15,6 +15,9 @@ const QString kJoins = QStringLiteral(" from client a "
                                       " left join emplist g on b.staff=g.id "
                                       " left join firms h on b.firm=h.firm ");
 
+// Every join of step 1 is on a key, so each client row comes once: no grouping is needed to
+// drop duplicates.
+
 // The site's first name: the one of its lowest sn in the work table.
 QString siteWindows(int userId) {
     return QStringLiteral("select w.*, min(w.sn) over (partition by w.id) as low_sn, "
@@ -33,6 +36,13 @@ void dropWorkTable(int userId, const QSqlDatabase& db) {
     SqlQuery(db).exec(QStringLiteral("drop table if exists ") + workTable(userId));
 }
 
+void rebuildWorkTable(int userId, const QString& create, const QSqlDatabase& db) {
+    Transaction t(db);
+    dropWorkTable(userId, db);
+    SqlQuery(db).exec(create);
+    t.commit();
+}
+
 QString staffPicker(StaffwiseKind kind) {
     return kind == StaffwiseKind::VisitCharge
                ? QStringLiteral("select * from emplist where department=1 order by empname")
@@ -43,13 +53,12 @@ QString staffwiseWorkTable(StaffwiseKind kind, int userId, int staff) {
     Statement s;
     s.text = QStringLiteral("create temporary table ") +
              workTable(userId).mid(QStringLiteral("pg_temp.").size()) +
-             QStringLiteral(
-                 " as select distinct a.sn, a.id, a.firmname, b.address, b.telephone, b.firm, "
-                 "h.firmname as companyname, a.annualfee, a.status, a.ddate, "
-                 " b.platform_id, c.platform_type, b.program_type_id, d.program_type, "
-                 "b.program_version_id, e.version_name, "
-                 " b.compile_type_id, f.compile_type, b.clienttype, b.staff, g.empname, "
-                 "b.category") +
+             QStringLiteral(" as select a.sn, a.id, a.firmname, b.address, b.telephone, b.firm, "
+                            "h.firmname as companyname, a.annualfee, a.status, a.ddate, "
+                            " b.platform_id, c.platform_type, b.program_type_id, d.program_type, "
+                            "b.program_version_id, e.version_name, "
+                            " b.compile_type_id, f.compile_type, b.clienttype, b.staff, g.empname, "
+                            "b.category") +
              (kind == StaffwiseKind::Deactive ? QStringLiteral(", b.remarks") : QString()) + kJoins;
     switch (kind) {
     case StaffwiseKind::Active:
@@ -142,7 +151,7 @@ QString progTypeWorkTable(const ProgTypeFilter& f, int userId) {
         QStringLiteral("create temporary table ") +
         workTable(userId).mid(QStringLiteral("pg_temp.").size()) +
         QStringLiteral(
-            " as select distinct a.sn, a.id, a.firmname, b.address, a.regno, b.telephone, "
+            " as select a.sn, a.id, a.firmname, b.address, a.regno, b.telephone, "
             "b.mobile, b.firm, h.firmname as companyname, a.annualfee, a.status, a.ddate, "
             " b.platform_id, c.platform_type, b.program_type_id, d.program_type, "
             "b.program_version_id, e.version_name, "

@@ -24,6 +24,9 @@ enum class StaffwiseKind {
 QString workTable(int userId);
 // Drops the work table; nothing when there is none.
 void dropWorkTable(int userId, const QSqlDatabase& db = mainDb());
+// Replaces the work table by the one the statement creates, whole or not at all. Throws
+// DbError; the old table is kept then.
+void rebuildWorkTable(int userId, const QString& create, const QSqlDatabase& db = mainDb());
 
 // The staff picker's rows (id, empname).
 QString staffPicker(StaffwiseKind kind);

@@ -2,9 +2,11 @@
 
 #include "ClientInfo_frm.h"
 #include "ClientInvoice_frm.h"
+#include "FirmwiseClientReport_frm.h"
 #include "Modal.h"
 #include "ProgTypewiseClientList_frm.h"
 #include "StaffwiseDeactiveClientList_frm.h"
+#include "StaffwiseMonthlyReport_frm.h"
 #include "StaffwiseVisitClientList_frm.h"
 #include "Startup.h"
 #include "invoice_qrp.h"
@@ -50,6 +52,15 @@ void registerListScreens(Startup& startup, Prompter& prompter) {
         };
         if (screen.load())
             execModal(screen);
+    });
+    // Its item stays hidden; the screen is there for when it is shown.
+    startup.mainMenu.setScreen(QStringLiteral("_7"), [&startup, &prompter] {
+        TFirmwiseClientReport_frm screen(startup.session, prompter, &startup.mainMenu);
+        execModal(screen);
+    });
+    startup.mainMenu.setScreen(QStringLiteral("_26"), [&startup, &prompter] {
+        TStaffwiseMonthlyReport_frm screen(startup.session, prompter, &startup.mainMenu);
+        execModal(screen);
     });
 }
 

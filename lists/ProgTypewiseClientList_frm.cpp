@@ -291,13 +291,8 @@ clientlists::ProgTypeFilter TProgTypewiseClientList_frm::filter() const {
 }
 
 void TProgTypewiseClientList_frm::refresh() {
-    {
-        // The rebuild replaces the table whole or not at all.
-        Transaction t(mainDb());
-        clientlists::dropWorkTable(m_session.gUserId);
-        SqlQuery().exec(clientlists::progTypeWorkTable(filter(), m_session.gUserId));
-        t.commit();
-    }
+    clientlists::rebuildWorkTable(m_session.gUserId,
+                                  clientlists::progTypeWorkTable(filter(), m_session.gUserId));
     m_built = true;
     search();
 }

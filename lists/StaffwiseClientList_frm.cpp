@@ -170,13 +170,8 @@ bool TStaffwiseClientList_frm::load() {
 void TStaffwiseClientList_frm::refresh() {
     const int index = cboStaff->currentIndex();
     const int staff = index > 0 && index < staffid.size() ? staffid[index] : 0;
-    {
-        // The rebuild replaces the table whole or not at all.
-        Transaction t(mainDb());
-        clientlists::dropWorkTable(m_session.gUserId);
-        SqlQuery().exec(clientlists::staffwiseWorkTable(m_kind, m_session.gUserId, staff));
-        t.commit();
-    }
+    clientlists::rebuildWorkTable(
+        m_session.gUserId, clientlists::staffwiseWorkTable(m_kind, m_session.gUserId, staff));
     try {
         fillquery(*m_outline, {clientlists::staffwiseOutline(m_kind, m_session.gUserId), {}});
     } catch (...) {

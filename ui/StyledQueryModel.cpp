@@ -83,9 +83,10 @@ QVariant StyledQueryModel::data(const QModelIndex& item, int role) const {
     case Qt::FontRole: {
         const RowStyle& s = rowStyle(item.row());
         const bool highlight = m_highlightColumns.contains(item.column());
-        if (s.strikeOut || s.bold || s.italic || highlight) {
+        if (s.strikeOut || s.bold || s.italic || s.underline || highlight) {
             QFont f;
             f.setStrikeOut(s.strikeOut);
+            f.setUnderline(s.underline);
             f.setBold(s.bold || highlight);
             f.setItalic(s.italic);
             return f;

@@ -19,6 +19,7 @@ public:
         bool strikeOut = false;
         bool bold = false;
         bool italic = false;
+        bool underline = false;
     };
     using RowStyler = std::function<RowStyle(const QSqlRecord& row)>;
 

@@ -221,6 +221,10 @@ const QList<Item> kItems{
     {"StaffDailyCensus", 1, 1},
     {"StaffDailySheet", 1, 1},
     {"StaffDueBalanceSummary", 1, 1},
+    {"ChequePrint", 1},
+    {"QuotationProposals", 0}, // the list is read at the first refresh
+    {"QuotationTemplate", 1},
+    {"_26", 1},
     {"attendance", 1}, // F6 in the log-in grid
 };
 
@@ -437,6 +441,9 @@ private slots:
                       QStringLiteral("--dbname"), kDbName, QStringLiteral("--password-stdin")},
                      &out, "admin\n"),
                  qPrintable(out));
+        // The test server commits asynchronously: a crash right after the schema is loaded
+        // would lose its last steps, which is not what these tests are about.
+        onOwnConnection(m_server.host, QStringLiteral("checkpoint"));
     }
 
     void everyItemWhileTheServerIsAwayAndAfter() {
@@ -453,6 +460,7 @@ private slots:
                 values (11, 1, 'CITY PHARMACY', 12000, 'Active', 1, 0, '601234567');
         )")
                                            .arg(orv::test::kFiscalYear));
+        onOwnConnection(m_server.host, QStringLiteral("checkpoint"));
 
         ws.logIn(QStringLiteral("admin"), QStringLiteral("admin"));
         orv::TMainMenufrm& menu = ws.startup->mainMenu;
