@@ -244,6 +244,10 @@ private slots:
             {"Client Visit Detail", "From: 2082/01/01 To 2082/01/07",
              "2082/01/03 Chitwan Stores Asha Karki Telephone Support Year-end closing help 0.50 No",
              "Grand Total 5.00"});
+        row("CLIENTVISITDETAIL in AD", "CLIENTVISITDETAIL",
+            "CAPTION=From: 2082/01/01 To 2082/01/07;FROM_DATE=;DATETYPE=AD",
+            {"2025-04-17 Bagmati Hotel Bikash Rai Remote Support Printer setup 3.00 Yes"},
+            {"2082/01/04"});
         row("CLIENTVISITSUMMARY", "CLIENTVISITSUMMARY",
             "CAPTION=From: 2082/01/01 To 2082/01/07;FROM_DATE=",
             {"Client Visit Summary", "From: 2082/01/01 To 2082/01/07",
