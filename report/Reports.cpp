@@ -493,11 +493,17 @@ QImage visitChart(const QList<ReportRecord>& rows, qreal widthMm, qreal heightMm
     qlonglong most = 1;
     for (const ReportRecord& r : rows)
         most = std::max(most, r.value(QStringLiteral("visits")).toLongLong());
+    // Every staff member on the one picture: rows get thinner rather than fall off it.
+    const qreal legendH = 7 * dpmm;
+    const qreal rowH = rows.isEmpty() ? 6 * dpmm : (image.height() - legendH) / rows.size();
+    const qreal nameW = 45 * dpmm, barH = rowH * 0.75, gap = rowH * 0.25;
     QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(int(3 * dpmm));
+    font.setPixelSize(int(std::min(3 * dpmm, rowH * 0.8)));
     p.setFont(font);
-    const qreal nameW = 45 * dpmm, barH = 4.5 * dpmm, gap = 1.5 * dpmm, legendH = 7 * dpmm;
     const qreal barsW = image.width() - nameW - 15 * dpmm;
+    QFont legendFont = font;
+    legendFont.setPixelSize(int(3 * dpmm));
+    p.setFont(legendFont);
     for (int m = 0; m < 4; ++m) {
         const QRectF swatch(nameW + m * 35 * dpmm, 1 * dpmm, 4 * dpmm, 4 * dpmm);
         p.fillRect(swatch, colours[m]);
@@ -505,6 +511,7 @@ QImage visitChart(const QList<ReportRecord>& rows, qreal widthMm, qreal heightMm
         p.drawText(swatch.translated(5 * dpmm, 0).adjusted(0, -dpmm, 26 * dpmm, dpmm),
                    Qt::AlignLeft | Qt::AlignVCenter, names[m]);
     }
+    p.setFont(font);
     for (int i = 0; i < rows.size(); ++i) {
         const qreal y = legendH + i * (barH + gap);
         p.setPen(Qt::black);
