@@ -1,6 +1,8 @@
 #include "Screens.h"
 
 #include "AdminScreens.h"
+#include "BillingScreens.h"
+#include "BookScreens.h"
 #include "ChequeQuotationScreens.h"
 #include "ClientInfo_frm.h"
 #include "ClientInvoice_frm.h"
@@ -66,6 +68,8 @@ void registerScreens(Startup& startup, Prompter& prompter) {
     });
     registerSecurityScreens(startup, prompter);
     registerAdminScreens(startup, prompter);
+    registerBillingScreens(startup, prompter);
+    registerBookScreens(startup, prompter);
     registerChequeQuotationScreens(startup, prompter);
     registerListScreens(startup, prompter);
 }

@@ -12,14 +12,19 @@
 // "orvante-db demo", and ORVANTE_BENCH_SERVER_LOG, the server's log file. bench/run sets
 // them and prints the table this program ends with.
 
+#include "AMCBillNotRaised_frm.h"
 #include "AppSettings.h"
 #include "Calendar.h"
+#include "CashReceiptBook_frm.h"
+#include "ClientBalanceFY_frm.h"
 #include "ClientInfo_frm.h"
 #include "ClientInvoice_frm.h"
+#include "ClientMultipleInvoice_frm.h"
 #include "ClientSearch_frm.h"
 #include "DataAccess.h"
 #include "DataGrid.h"
 #include "Dialect.h"
+#include "InvoiceBook_frm.h"
 #include "InvoiceReceipt_frm.h"
 #include "MainMenufrm.h"
 #include "ProgTypewiseClientList_frm.h"
@@ -31,8 +36,10 @@
 #include "StatementLog.h"
 #include "Workstation.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -95,6 +102,11 @@ struct Subject {
     int bank = 0;        // an account money is deposited to
     QString serviceType; // a kind of sale that is not the annual service
     QString noticeMark;  // the last queued notice before the benchmark
+
+    // A cheque receipt of the newest year not posted to the ledger, without TDS, and the day
+    // it was taken.
+    QString chequeNo;
+    QDate chequeDay;
 };
 
 QString one(PGconn* conn, const char* sql) {
@@ -167,6 +179,12 @@ Subject readSubject(PGconn* conn) {
     s.serviceType = one(conn, "select service_type from service_type where service_type <> "
                               "'ANNUAL SERVICE' order by sn limit 1");
     s.noticeMark = one(conn, "select coalesce(max(sno), 0) from notice_queue");
+    const QStringList cheque =
+        firstRow(conn, "select r_no, ddate from cashreceipt where coalesce(cash, 0) = 0 and "
+                       "total > 0 and tds = 0 and fy = (select max(fy) from cashreceipt) and "
+                       "coalesce(ledgerpost, 0) = 0 order by ddate desc, r_no limit 1");
+    s.chequeNo = cheque.at(0);
+    s.chequeDay = QDate::fromString(cheque.at(1), Qt::ISODate);
     return s;
 }
 
@@ -489,6 +507,8 @@ void renumber(QList<bench::RawStatement>& statements, const char* insertInto) {
     }
 }
 
+void bookPaths(Bench& b, std::vector<Path>& list);
+
 std::vector<Path> paths(Bench& b) {
     const auto openProgram = [&b] { b.openProgram(); };
     const auto closeProgram = [&b] { b.closeProgram(); };
@@ -791,6 +811,54 @@ std::vector<Path> paths(Bench& b) {
          [](QList<bench::RawStatement>& statements) { renumber(statements, "invoice"); },
          invoiceUndo.toStdString()});
 
+    // The receivable reports: the window open with its lists filled, then Refresh until the
+    // grid shows the rows.
+    const auto refreshPath = [&](const char* name, auto make, auto prepare) {
+        using Screen = typename decltype(make(std::declval<Program&>()))::element_type;
+        auto screen = std::make_shared<std::unique_ptr<Screen>>();
+        list.push_back({name, openProgram,
+                        [program, screen, make, prepare] {
+                            *screen = make(program());
+                            (*screen)->show();
+                            prepare(**screen);
+                            quiet(program());
+                        },
+                        [program, screen] {
+                            QTest::mouseClick(control<QPushButton>(**screen, "btnrefresh"),
+                                              Qt::LeftButton);
+                            quiet(program());
+                        },
+                        [screen] {
+                            if (control<DataGrid>(**screen, "DBGrid1")->model()->rowCount() == 0)
+                                throw std::runtime_error("the report is empty");
+                            screen->reset();
+                        },
+                        closeProgram});
+    };
+    refreshPath(
+        "AMC bill not raised refresh",
+        [](Program& p) {
+            return std::make_unique<TAMCBillNotRaised_frm>(p.startup.session, p.prompter,
+                                                           &p.startup.mainMenu);
+        },
+        [](QWidget&) {});
+    // Every sector: the whole house, the most the report reads.
+    refreshPath(
+        "fiscal yearwise client due refresh",
+        [](Program& p) {
+            return std::make_unique<TClientBalanceFY_frm>(p.startup.session, p.prompter,
+                                                          &p.startup.mainMenu);
+        },
+        [](QWidget& w) { control<QComboBox>(w, "cbosector")->setCurrentIndex(0); });
+    refreshPath(
+        "multiple invoice list refresh",
+        [](Program& p) {
+            return std::make_unique<TClientMultipleInvoice_frm>(p.startup.session, p.prompter,
+                                                                &p.startup.mainMenu);
+        },
+        [](QWidget&) {});
+    bookPaths(b, list);
+
     // The report program's work on a request of each family: its statement, then every page
     // drawn into a PDF in memory, as the preview draws every page before it shows the first.
     const QString yearRange =
@@ -826,6 +894,169 @@ std::vector<Path> paths(Bench& b) {
                         nothing, closeProgram});
     }
     return list;
+}
+
+// The two books on the current fiscal year: opening the list, a title click, a filter, and
+// a cheque posted from the receipt book.
+void bookPaths(Bench& b, std::vector<Path>& list) {
+    const auto closeProgram = [&b] { b.closeProgram(); };
+    const auto nothing = [] {};
+    const auto program = [&b]() -> Program& { return *b.program(); };
+    // The session's range is the current fiscal year, as a user picks it at the year's end.
+    const auto wholeYear = [program] {
+        Session& s = program().startup.session;
+        s.fromdate = s.fystart;
+        s.todate = s.fyend;
+    };
+
+    auto invoiceBook = std::make_shared<std::unique_ptr<TInvoiceBook_frm>>();
+    const auto makeInvoiceBook = [program, invoiceBook, wholeYear] {
+        Program& p = program();
+        wholeYear();
+        *invoiceBook =
+            std::make_unique<TInvoiceBook_frm>(p.startup.session, p.prompter, p.startup.dateRange,
+                                               p.startup.dm.workstation(), &p.startup.mainMenu);
+    };
+    const auto openInvoiceBook = [&b, makeInvoiceBook, invoiceBook] {
+        b.openProgram();
+        makeInvoiceBook();
+        (*invoiceBook)->show();
+        (*invoiceBook)->refresh(QString());
+    };
+    const auto closeInvoiceBook = [invoiceBook, closeProgram] {
+        invoiceBook->reset();
+        closeProgram();
+    };
+    list.push_back({"invoice book open (fiscal year)", [&b] { b.openProgram(); }, makeInvoiceBook,
+                    [program, invoiceBook] {
+                        (*invoiceBook)->show();
+                        (*invoiceBook)->refresh(QString());
+                        quiet(program());
+                    },
+                    [invoiceBook] {
+                        if ((*invoiceBook)
+                                ->findChild<DataGrid*>(QStringLiteral("DBGrid1"))
+                                ->model()
+                                ->rowCount() == 0)
+                            throw std::runtime_error("the invoice book is empty");
+                        invoiceBook->reset();
+                    },
+                    closeProgram});
+    list.push_back(
+        {"invoice book title sort", openInvoiceBook, nothing,
+         [program, invoiceBook] {
+             auto* grid = (*invoiceBook)->findChild<DataGrid*>(QStringLiteral("DBGrid1"));
+             sortgridbycolumn(*grid, grid->sortModel()->columnOfField(QStringLiteral("amount")),
+                              program().startup.session);
+             quiet(program());
+         },
+         nothing, closeInvoiceBook});
+    list.push_back({"invoice book filter change", openInvoiceBook,
+                    [invoiceBook] { control<QLineEdit>(**invoiceBook, "txtsearch")->clear(); },
+                    [program, invoiceBook] {
+                        QTest::keyClicks(control<QLineEdit>(**invoiceBook, "txtsearch"),
+                                         QStringLiteral("a"));
+                        quiet(program());
+                    },
+                    nothing, closeInvoiceBook});
+
+    auto receiptBook = std::make_shared<std::unique_ptr<TCashReceiptBook_frm>>();
+    const auto makeReceiptBook = [program, receiptBook, wholeYear] {
+        Program& p = program();
+        wholeYear();
+        p.startup.session.supervisor = true;
+        *receiptBook = std::make_unique<TCashReceiptBook_frm>(
+            p.startup.session, p.prompter, p.startup.dateRange, p.startup.dm.workstation(),
+            &p.startup.mainMenu);
+    };
+    const auto openReceiptBook = [&b, makeReceiptBook, receiptBook] {
+        b.openProgram();
+        makeReceiptBook();
+        (*receiptBook)->show();
+        (*receiptBook)->refresh(QString());
+    };
+    const auto closeReceiptBook = [receiptBook, closeProgram] {
+        receiptBook->reset();
+        closeProgram();
+    };
+    list.push_back({"receipt book open (fiscal year)", [&b] { b.openProgram(); }, makeReceiptBook,
+                    [program, receiptBook] {
+                        (*receiptBook)->show();
+                        (*receiptBook)->refresh(QString());
+                        quiet(program());
+                    },
+                    [receiptBook] {
+                        if ((*receiptBook)
+                                ->findChild<DataGrid*>(QStringLiteral("DBGrid1"))
+                                ->model()
+                                ->rowCount() == 0)
+                            throw std::runtime_error("the receipt book is empty");
+                        receiptBook->reset();
+                    },
+                    closeProgram});
+    list.push_back(
+        {"receipt book title sort", openReceiptBook, nothing,
+         [program, receiptBook] {
+             auto* grid = (*receiptBook)->findChild<DataGrid*>(QStringLiteral("DBGrid1"));
+             sortgridbycolumn(*grid, grid->sortModel()->columnOfField(QStringLiteral("total")),
+                              program().startup.session);
+             quiet(program());
+         },
+         nothing, closeReceiptBook});
+    list.push_back(
+        {"receipt book filter change", openReceiptBook,
+         [receiptBook] { control<QCheckBox>(**receiptBook, "chkCheque")->setChecked(false); },
+         [program, receiptBook] {
+             QTest::mouseClick(control<QCheckBox>(**receiptBook, "chkCheque"), Qt::LeftButton);
+             quiet(program());
+         },
+         nothing, closeReceiptBook});
+
+    // F6 on the subject cheque, its row current under "Cheque Only"; the lines it wrote are
+    // taken back after each run.
+    const Subject& sub = b.subject();
+    const QString chequeUndo[] = {
+        QStringLiteral("delete from Ledger where vr_no = '%1'").arg(sub.chequeNo),
+        QStringLiteral("update cashreceipt set ledgerpost = 0 where r_no = '%1'")
+            .arg(sub.chequeNo)};
+    const auto undoCheque = [&b, chequeUndo] {
+        b.execCount(chequeUndo[0]);
+        b.execCount(chequeUndo[1]);
+    };
+    list.push_back({"cheque posting",
+                    [&b, program, makeReceiptBook, receiptBook, undoCheque] {
+                        b.openProgram();
+                        undoCheque();
+                        makeReceiptBook();
+                        Session& s = program().startup.session;
+                        s.fromdate = b.subject().chequeDay;
+                        s.todate = b.subject().chequeDay;
+                        (*receiptBook)->show();
+                        control<QCheckBox>(**receiptBook, "chkCheque")->setChecked(true);
+                    },
+                    [&b, program, receiptBook] {
+                        (*receiptBook)->refresh(QString());
+                        if (!(*receiptBook)->locate(b.subject().chequeNo))
+                            throw std::runtime_error("the cheque is not listed");
+                        ready(program());
+                    },
+                    [program, receiptBook] {
+                        control<QAction>(**receiptBook, "ChequePosting")->trigger();
+                        quiet(program());
+                    },
+                    [&b, chequeUndo] {
+                        if (b.execCount(chequeUndo[0]) < 2)
+                            throw std::runtime_error("the cheque was not posted");
+                        b.execCount(chequeUndo[1]);
+                    },
+                    [receiptBook, closeProgram] {
+                        receiptBook->reset();
+                        closeProgram();
+                    },
+                    {},
+                    QStringList(std::begin(chequeUndo), std::end(chequeUndo))
+                        .join(QStringLiteral("; "))
+                        .toStdString()});
 }
 
 // The SMS gateway: answers every request with 200, as the real one does when it took the

@@ -127,10 +127,19 @@ QString nextinvoiceno(const Dialect& d, const QString& prefix, const QString& he
 
 QString nextreceiptno(const Dialect& d, const QString& prefix, int firm, const QString& firmType,
                       const QSqlDatabase& db) {
-    return nextcode(
-        d, prefix, firmType, QStringLiteral("RE"), QStringLiteral("cashreceipt"),
-        QStringLiteral("r_NO"),
-        QStringLiteral("FIRM=") + num(firm) + QStringLiteral(" AND FY=") + quoted(prefix), db);
+    const QString where =
+        QStringLiteral("FIRM=") + num(firm) + QStringLiteral(" AND FY=") + quoted(prefix);
+    const QString next = nextcode(d, prefix, firmType, QStringLiteral("RE"),
+                                  QStringLiteral("cashreceipt"), QStringLiteral("r_NO"), where, db);
+    // A cancelled receipt keeps its number: the next one comes after it too.
+    const QString cancelled =
+        lookupValue(QStringLiteral("select max(r_no) from cashreceipt_cancelled where firm=:firm "
+                                   "and fy=:fy"),
+                    {{QStringLiteral(":firm"), firm}, {QStringLiteral(":fy"), prefix}}, db)
+            .toString();
+    if (!cancelled.isEmpty() && cancelled.left(4) == next.left(4) && cancelled >= next)
+        return incrementcode(cancelled);
+    return next;
 }
 
 StaffContact emplistbyid(const Dialect& d, int staffId, const QSqlDatabase& db) {

@@ -165,10 +165,67 @@ void createtemptable(const QString& kind, int userId, const QSqlDatabase& db) {
                QStringLiteral(" (sn integer, particular varchar(100), type varchar(1), qty int, "
                               "rate numeric(12,2), inhouse numeric(12,2), cost numeric(12,2), "
                               "margin numeric(12,2), income numeric(12,2), expenses "
-                              "numeric(12,2) ) ");
+                              "numeric(12,2), station varchar(64) ) ");
     else
         throw DbError(QStringLiteral("createtemptable knows no kind \"%1\"").arg(kind));
     SqlQuery(db).exec(text);
+    // A table made before the lines were kept per workstation gains the column.
+    if (kind == QLatin1String("HARDWARE"))
+        SqlQuery(db).exec(QStringLiteral("alter table ") + hardwareWorkTable(userId) +
+                          QStringLiteral(" add column if not exists station varchar(64) "));
+}
+
+void hardwaretempsave(const QString& table, const QString& station, const HardwareLine& l,
+                      const QSqlDatabase& db) {
+    SqlQuery(db)
+        .prepare(QStringLiteral("insert into ") + table +
+                 QStringLiteral(" (sn, particular, type, qty, rate, inhouse, cost, margin, income, "
+                                "expenses, station ) values (:sn, :particular, :type, :qty, "
+                                ":rate, :inhouse, :cost, :margin, :income, :expenses, :station ) "))
+        .bind(QStringLiteral(":sn"), l.sn)
+        .bind(QStringLiteral(":particular"), l.particular)
+        .bind(QStringLiteral(":type"), l.type)
+        .bind(QStringLiteral(":qty"), l.qty)
+        .bind(QStringLiteral(":rate"), l.rate.toSql())
+        .bind(QStringLiteral(":inhouse"), l.inhouse.toSql())
+        .bind(QStringLiteral(":cost"), l.cost.toSql())
+        .bind(QStringLiteral(":margin"), l.margin.toSql())
+        .bind(QStringLiteral(":income"), l.income.toSql())
+        .bind(QStringLiteral(":expenses"), l.expenses.toSql())
+        .bind(QStringLiteral(":station"), station)
+        .exec();
+}
+
+void hardwarebillsave(const HardwareBillRow& r, const QSqlDatabase& db) {
+    const HardwareLine& l = r.line;
+    SqlQuery(db)
+        .prepare(QStringLiteral(
+            "insert into hardwarebill(entryid, serial, firm, fy, billtime, ddate, inv_no, clid, "
+            "sn, clientname, particular, type, qty, rate, amount, inhouse, cost, margin, income, "
+            "expenses ) values (:entryid, :serial, :firm, :fy, :billtime, :ddate, :inv_no, "
+            ":clid, :sn, :clientname, :particular, :type, :qty, :rate, :amount, :inhouse, :cost, "
+            ":margin, :income, :expenses ) "))
+        .bind(QStringLiteral(":entryid"), r.entryid)
+        .bind(QStringLiteral(":serial"), r.serial)
+        .bind(QStringLiteral(":firm"), r.firm)
+        .bind(QStringLiteral(":fy"), r.fy)
+        .bind(QStringLiteral(":billtime"), r.billtime)
+        .bind(QStringLiteral(":ddate"), dateValue(r.ddate))
+        .bind(QStringLiteral(":inv_no"), r.inv_no)
+        .bind(QStringLiteral(":clid"), r.clid)
+        .bind(QStringLiteral(":sn"), r.sn)
+        .bind(QStringLiteral(":clientname"), r.clientname)
+        .bind(QStringLiteral(":particular"), l.particular)
+        .bind(QStringLiteral(":type"), l.type)
+        .bind(QStringLiteral(":qty"), l.qty)
+        .bind(QStringLiteral(":rate"), l.rate.toSql())
+        .bind(QStringLiteral(":amount"), r.amount.toSql())
+        .bind(QStringLiteral(":inhouse"), l.inhouse.toSql())
+        .bind(QStringLiteral(":cost"), l.cost.toSql())
+        .bind(QStringLiteral(":margin"), l.margin.toSql())
+        .bind(QStringLiteral(":income"), l.income.toSql())
+        .bind(QStringLiteral(":expenses"), l.expenses.toSql())
+        .exec();
 }
 
 void accodesave(const Dialect& d, const QString& mode, const AcCodeRow& r, const QSqlDatabase& db) {

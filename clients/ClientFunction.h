@@ -106,6 +106,41 @@ struct AcCodeRow {
 QString clientWorkTable(int userId);
 QString hardwareWorkTable(int userId);
 
+// One line of a hardware bill. A user's lines wait in tHardware<userid> under the
+// workstation they were typed on (station), so a user on two workstations keeps two bills
+// apart.
+struct HardwareLine {
+    int sn = 0;
+    QString particular;
+    QString type; // "S" or "P"
+    int qty = 0;
+    Amount rate;
+    Amount inhouse;
+    Amount cost;
+    Amount margin; // per cent of the net margin that goes to expenses
+    Amount income;
+    Amount expenses;
+};
+void hardwaretempsave(const QString& table, const QString& station, const HardwareLine& line,
+                      const QSqlDatabase& db = mainDb());
+
+// One row of table hardwarebill.
+struct HardwareBillRow {
+    int entryid = 0;
+    int serial = 0;
+    int firm = 0;
+    QString fy;
+    QString billtime;
+    QDate ddate;
+    QString inv_no;
+    int clid = 0;
+    int sn = 0;
+    QString clientname;
+    HardwareLine line;
+    Amount amount;
+};
+void hardwarebillsave(const HardwareBillRow& row, const QSqlDatabase& db = mainDb());
+
 void clientsave(const ClientRow& row, const QString& mode, const QSqlDatabase& db = mainDb());
 void clientregnosave(int sn, const QString& regno, const QSqlDatabase& db = mainDb());
 void clientinfosave(const SiteRow& row, const QString& mode, const QSqlDatabase& db = mainDb());

@@ -19,6 +19,12 @@
 namespace orv {
 
 void fillModel(QSqlQueryModel& model, const QString& text, const QVariantMap& binds) {
+    openModel(model, text, binds);
+    while (model.canFetchMore())
+        model.fetchMore();
+}
+
+void openModel(QSqlQueryModel& model, const QString& text, const QVariantMap& binds) {
     QSqlQuery q(mainDb());
     // A text without values runs as it is: one round trip instead of three. A connection
     // that went away fails before Qt is asked, which would only warn.
@@ -33,8 +39,6 @@ void fillModel(QSqlQueryModel& model, const QString& text, const QVariantMap& bi
         throwQueryError(q, text);
     }
     model.setQuery(std::move(q));
-    while (model.canFetchMore())
-        model.fetchMore();
 }
 
 void showColumns(DataGrid& grid, QSqlQueryModel& model, const QList<GridColumn>& columns) {

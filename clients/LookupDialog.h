@@ -27,6 +27,8 @@ struct GridColumn {
 
 // Runs a statement with its bound values into a grid's model. Throws DbError.
 void fillModel(QSqlQueryModel& model, const QString& text, const QVariantMap& binds = {});
+// The same, reading the rows as the grid scrolls to them: for lists too long to read whole.
+void openModel(QSqlQueryModel& model, const QString& text, const QVariantMap& binds = {});
 // Shows the named columns in the statement's order with their titles and hides the others.
 void showColumns(DataGrid& grid, QSqlQueryModel& model, const QList<GridColumn>& columns);
 // The record of the grid's current row; the first row when none is current, an empty

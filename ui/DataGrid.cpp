@@ -32,6 +32,13 @@ void GridSortModel::setSortText(const QString& text) {
     m_sortText = text;
     const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const int column = parts.isEmpty() ? -1 : columnOfField(parts.first());
+    if (m_serverSorted) {
+        if (column >= 0)
+            emit serverSortRequested(
+                column, parts.size() > 1 &&
+                            parts.at(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0);
+        return;
+    }
     if (column < 0) {
         sort(-1);
         return;

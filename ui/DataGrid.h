@@ -30,8 +30,17 @@ public:
     int boldSection() const { return m_boldSection; }
     void setBoldSection(int section);
 
+    // For lists too long to read whole: the rows come ordered by the server, so a sort text
+    // is only kept and announced through serverSortRequested, for the screen to run its
+    // statement again in that order.
+    void setServerSorted(bool on) { m_serverSorted = on; }
+    bool serverSorted() const { return m_serverSorted; }
+
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+
+signals:
+    void serverSortRequested(int column, bool descending);
 
 protected:
     // Numbers compare as numbers (numeric columns arrive as text), nulls first.
@@ -42,6 +51,7 @@ private:
 
     QString m_sortText;
     int m_boldSection = -1;
+    bool m_serverSorted = false;
 };
 
 // The shared grid: a table over a model, sorted by clicks on the column titles.

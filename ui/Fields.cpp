@@ -154,6 +154,13 @@ void KeyedList::addEntry(const QString& text, int key, const QVariant& extra) {
     setItemData(count() - 1, extra, kExtraRole);
 }
 
+void KeyedList::prependEntry(const QString& text, int key, const QVariant& extra) {
+    const QSignalBlocker block(this);
+    insertItem(0, text, key);
+    setItemData(0, extra, kExtraRole);
+    setCurrentIndex(0);
+}
+
 void KeyedList::fill(const QString& statement, const QString& keyColumn, const QString& textColumn,
                      const QString& extraColumn, const QSqlDatabase& db) {
     const QSignalBlocker block(this);

@@ -74,6 +74,8 @@ public:
     KeyedList(QWidget* parent, const char* name, const QString& caption);
 
     void addEntry(const QString& text, int key, const QVariant& extra = {});
+    // An entry before the others ("All Staff"), chosen.
+    void prependEntry(const QString& text, int key, const QVariant& extra = {});
     // The rows of a statement; chooses the first entry when there is one. Throws DbError.
     void fill(const QString& statement, const QString& keyColumn, const QString& textColumn,
               const QString& extraColumn = {}, const QSqlDatabase& db = mainDb());

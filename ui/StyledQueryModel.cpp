@@ -29,6 +29,14 @@ void StyledQueryModel::setHighlightFields(const QStringList& fields, const QColo
     findColumns();
 }
 
+void StyledQueryModel::setShadedFields(const QStringList& fields, const QColor& background) {
+    m_shadedFields.clear();
+    for (const QString& f : fields)
+        m_shadedFields.insert(f.toLower());
+    m_shade = background;
+    findColumns();
+}
+
 void StyledQueryModel::queryChange() {
     m_styles.clear();
     findColumns();
@@ -37,6 +45,7 @@ void StyledQueryModel::queryChange() {
 void StyledQueryModel::findColumns() {
     m_amountColumns.clear();
     m_highlightColumns.clear();
+    m_shadedColumns.clear();
     const QSqlRecord r = record();
     for (int c = 0; c < r.count(); ++c) {
         const QString name = r.fieldName(c).toLower();
@@ -44,6 +53,8 @@ void StyledQueryModel::findColumns() {
             m_amountColumns.insert(c);
         if (m_highlightFields.contains(name))
             m_highlightColumns.insert(c);
+        if (m_shadedFields.contains(name))
+            m_shadedColumns.insert(c);
     }
 }
 
@@ -72,6 +83,8 @@ QVariant StyledQueryModel::data(const QModelIndex& item, int role) const {
         const RowStyle& s = rowStyle(item.row());
         if (s.background.isValid())
             return s.background;
+        if (m_shadedColumns.contains(item.column()))
+            return m_shade;
         break;
     }
     case Qt::ForegroundRole:

@@ -30,6 +30,8 @@ public:
     void setAmountFields(const QStringList& fields);
     // Fields drawn bold in the given colour.
     void setHighlightFields(const QStringList& fields, const QColor& colour);
+    // Fields drawn on a background of their own, where the row has none.
+    void setShadedFields(const QStringList& fields, const QColor& background);
 
     QVariant data(const QModelIndex& item, int role = Qt::DisplayRole) const override;
 
@@ -44,9 +46,12 @@ private:
     QSet<QString> m_amountFields;
     QSet<QString> m_highlightFields;
     QColor m_highlightColour;
+    QSet<QString> m_shadedFields;
+    QColor m_shade;
     // Worked out once per statement: record() makes a new record on every call.
     QSet<int> m_amountColumns;
     QSet<int> m_highlightColumns;
+    QSet<int> m_shadedColumns;
     mutable QHash<int, RowStyle> m_styles;
 };
 

@@ -206,7 +206,14 @@ const QList<Item> kItems{
     {"_9", 1},
     {"_11", 1},
     {"DailyWorkSheet", 1},
+    {"_4", 1},
     {"_17", 1},
+    {"_19", 1},
+    {"_18", 1},
+    {"_20", 1},
+    {"_21", 1},
+    {"_22", 1},
+    {"_25", 1},
     {"_24", 1},
     {"_36", 1},
     {"_37", 1, 1}, // a master password typed: it cannot be checked, or it is refused
@@ -221,6 +228,8 @@ const QList<Item> kItems{
     {"StaffDailyCensus", 1, 1},
     {"StaffDailySheet", 1, 1},
     {"StaffDueBalanceSummary", 1, 1},
+    {"FiscalYearwiseClientDue", 1},
+    {"MultipleInvoiceList", 0}, // reads nothing until Refresh
     {"ChequePrint", 1},
     {"QuotationProposals", 0}, // the list is read at the first refresh
     {"QuotationTemplate", 1},

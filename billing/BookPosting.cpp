@@ -1,0 +1,155 @@
+#include "BookPosting.h"
+
+#include "Amount.h"
+#include "LedgerPosting.h"
+#include "Session.h"
+#include "TextRoutines.h"
+
+namespace orv {
+
+PayDayDocument PayDayDocument::forSession(const Session& session) {
+    PayDayDocument d;
+    d.workingDate = session.gDate;
+    d.userId = session.gUserId;
+    return d;
+}
+
+Refusals PayDayPosting::validate() const {
+    Refusals r;
+    bool ok = false;
+    const int days = m_doc.daysText.trimmed().toInt(&ok);
+    if (!ok || days < 1 || days > kMaxDays)
+        r.append(
+            {QStringLiteral("txtpay_day"),
+             QStringLiteral("Pay Day: type a whole number of days from 1 to %1.").arg(kMaxDays)});
+    if (m_doc.invNo.isEmpty())
+        r.append({QStringLiteral("DBGrid1"), QStringLiteral("Pay Day: no invoice is chosen.")});
+    return r;
+}
+
+void PayDayPosting::post(const QSqlDatabase& db) {
+    if (const Refusals r = validate(); !r.isEmpty())
+        throw PostingRefused(r.first());
+    const int days = m_doc.daysText.trimmed().toInt();
+    Transaction t(db);
+    SqlQuery q(db);
+    q.prepare(QStringLiteral("update invoice set payment_date=:payment_date, pay_day=:pay_day, "
+                             "pay_id=:pay_id, pay_date_entry=getdate()::date "
+                             "where inv_no=:inv_no"))
+        .bind(QStringLiteral(":payment_date"), m_doc.workingDate.addDays(days))
+        .bind(QStringLiteral(":pay_day"), days)
+        .bind(QStringLiteral(":pay_id"), m_doc.userId)
+        .bind(QStringLiteral(":inv_no"), m_doc.invNo)
+        .exec();
+    if (q.numRowsAffected() == 0)
+        throw PostingRefused(
+            {QStringLiteral("DBGrid1"),
+             QStringLiteral("Invoice %1 is no longer in the database.").arg(m_doc.invNo)});
+    t.commit();
+}
+
+ChequePostDocument ChequePostDocument::forSession(const Session& session) {
+    ChequePostDocument d;
+    d.workingDate = session.gDate;
+    d.tdsAccount = session.gTdsCode;
+    return d;
+}
+
+ChequePostResult ChequePosting::post(const QSqlDatabase& db) {
+    Transaction t(db);
+    // Prepared once per connection, as the ledger lines are.
+    const QVariantList row = lookupRow(
+        QStringLiteral("select a.total, a.tds, a.ac_code, a.cash, a.ledgerpost, a.docno, "
+                       "a.chequeno, b.firmname, b.ac_code as pt_code, f.naration from "
+                       "cashreceipt a left join client b on a.sn=b.sn left join invoice f on "
+                       "a.inv_no=f.inv_no where a.r_no=:r_no for update of a"),
+        {{QStringLiteral(":r_no"), m_doc.rNo}}, db);
+    if (row.isEmpty())
+        throw PostingRefused(
+            {QStringLiteral("DBGrid1"),
+             QStringLiteral("Receipt %1 is no longer in the database.").arg(m_doc.rNo)});
+    if (row.at(3).toInt() != 0)
+        return ChequePostResult::NotCheque;
+    if (row.at(4).toInt() != 0)
+        return ChequePostResult::AlreadyPosted;
+    const Amount total = Amount::fromSql(row.at(0));
+    const Amount tds = Amount::fromSql(row.at(1));
+    const int depositAccount = row.at(2).toInt();
+    const int clientAccount = row.at(8).toInt();
+    const QString suffix = QLatin1Char(' ') + row.at(6).toString();
+    const QString clientText = row.at(7).toString() + suffix;
+    const QString invoiceText = row.at(9).toString() + suffix;
+    const QString docNo = row.at(5).toString();
+    if ((total > Amount() || tds > Amount()) && clientAccount <= 0)
+        throw PostingRefused(
+            {QStringLiteral("DBGrid1"),
+             QStringLiteral("Receipt %1: the client has no ledger account; set one on the "
+                            "client screen.")
+                 .arg(m_doc.rNo)});
+    if (total > Amount() && depositAccount <= 0)
+        throw PostingRefused({QStringLiteral("DBGrid1"),
+                              QStringLiteral("Receipt %1 has no deposit account.").arg(m_doc.rNo)});
+    if (tds > Amount() && m_doc.tdsAccount <= 0)
+        throw PostingRefused(
+            {QStringLiteral("DBGrid1"),
+             QStringLiteral("No TDS account is set up (configuration item TDS_CODE).")});
+
+    const auto line = [&](int sn, int account, const QString& narration, const Amount& debit,
+                          const Amount& credit) {
+        LedgerLine l;
+        l.sn = sn;
+        l.firm = 1;
+        l.acCode = account;
+        l.vrNo = m_doc.rNo;
+        l.invNo = docNo;
+        l.narration = narration;
+        l.vrType = QStringLiteral("RE");
+        l.date = m_doc.workingDate;
+        l.date1 = m_doc.workingDate;
+        l.debit = debit;
+        l.credit = credit;
+        ledgerinsert(l, db);
+    };
+    if (total > Amount()) {
+        line(1, depositAccount, clientText, total, Amount());
+        line(2, clientAccount, invoiceText, Amount(), total);
+    }
+    if (tds > Amount()) {
+        line(1, m_doc.tdsAccount, clientText, tds, Amount());
+        line(2, clientAccount, invoiceText, Amount(), tds);
+    }
+    lookupRow(QStringLiteral("update cashreceipt set ledgerpost=1 where r_no=:r_no"),
+              {{QStringLiteral(":r_no"), m_doc.rNo}}, db);
+    t.commit();
+    return ChequePostResult::Posted;
+}
+
+ReceiptCancelDocument ReceiptCancelDocument::forSession(const Session& session) {
+    ReceiptCancelDocument d;
+    d.fyStart = session.fystart;
+    d.fyEnd = session.fyend;
+    return d;
+}
+
+Refusals ReceiptCancelPosting::validate(const QSqlDatabase& db) const {
+    Refusals r;
+    const QVariantList row =
+        lookupRow(QStringLiteral("select ddate from cashreceipt where r_no=:r_no"),
+                  {{QStringLiteral(":r_no"), m_doc.rNo}}, db);
+    if (row.isEmpty()) {
+        r.append({QStringLiteral("DBGrid1"),
+                  QStringLiteral("Receipt %1 is no longer in the database.").arg(m_doc.rNo)});
+        return r;
+    }
+    checkFiscalPeriod(r, QString(), row.first().toDate(), m_doc.fyStart, m_doc.fyEnd);
+    return r;
+}
+
+void ReceiptCancelPosting::post(const QSqlDatabase& db) {
+    Transaction t(db);
+    SqlQuery(db).exec(
+        m_dialect.procedureCall(QStringLiteral("sp_CashReceiptCancel"), {quoted(m_doc.rNo)}));
+    t.commit();
+}
+
+} // namespace orv

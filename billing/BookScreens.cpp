@@ -1,0 +1,45 @@
+#include "BookScreens.h"
+
+#include "CashReceiptBook_frm.h"
+#include "ClientInvoice_frm.h"
+#include "InvoiceBook_frm.h"
+#include "Modal.h"
+#include "Startup.h"
+
+namespace orv {
+
+void registerBookScreens(Startup& startup, Prompter& prompter) {
+    QWidget* menu = &startup.mainMenu;
+    const auto invoiceBook = [&startup, &prompter, menu](TInvoiceBook_frm::Role role) {
+        return [&startup, &prompter, menu, role] {
+            TInvoiceBook_frm screen(startup.session, prompter, startup.dateRange,
+                                    startup.dm.workstation(), menu);
+            screen.setRole(role);
+            screen.invoiceEditor = [&startup, &prompter, &screen](const QString& invNo) {
+                TClientInvoice_frm editor(startup.session, prompter, &screen);
+                editor.mode = EditMode::Edit;
+                editor.inv_no = invNo;
+                editor.dataConnect = [&startup] {
+                    if (startup.dm.opendatabase(DataModule::Main, startup.session.alias))
+                        startup.dm.openadoconnection(DataModule::Ado, startup.session.alias,
+                                                     startup.session.gDatabase, QString());
+                };
+                execModal(editor);
+            };
+            execModal(screen);
+        };
+    };
+    startup.mainMenu.setScreen(QStringLiteral("_18"), invoiceBook(TInvoiceBook_frm::Role::Book));
+    startup.mainMenu.setScreen(QStringLiteral("_22"), invoiceBook(TInvoiceBook_frm::Role::Due));
+    startup.mainMenu.setScreen(QStringLiteral("_20"),
+                               invoiceBook(TInvoiceBook_frm::Role::NotDistributed));
+    startup.mainMenu.setScreen(QStringLiteral("_21"),
+                               invoiceBook(TInvoiceBook_frm::Role::OriginalNotDistributed));
+    startup.mainMenu.setScreen(QStringLiteral("_25"), [&startup, &prompter, menu] {
+        TCashReceiptBook_frm screen(startup.session, prompter, startup.dateRange,
+                                    startup.dm.workstation(), menu);
+        execModal(screen);
+    });
+}
+
+} // namespace orv
