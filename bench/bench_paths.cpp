@@ -31,6 +31,8 @@
 #include "MainMenufrm.h"
 #include "Modal.h"
 #include "ProgTypewiseClientList_frm.h"
+#include "Reports.h"
+#include "RequestFile.h"
 #include "ScriptedPrompter.h"
 #include "StaffwiseClientList_frm.h"
 #include "Startup.h"
@@ -41,12 +43,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
@@ -607,7 +611,7 @@ std::vector<Path> paths(Bench& b) {
     // The visit reports as a user opens them from the menu and asks for the last month (the
     // monthly counts: the current fiscal year), the date dialog answered at once; the
     // client screen's staff and program list read and laid out. Painting is left out.
-    const auto lastMonth = [&b, program] {
+    const auto monthBack = [&b, program] {
         Session& s = program().startup.session;
         const QList<QDate>& days = b.subject().adDates;
         s.todate = days.last();
@@ -622,9 +626,9 @@ std::vector<Path> paths(Bench& b) {
                             std::function<void(QDialog&)> ask) {
         auto screen = std::make_shared<std::unique_ptr<QDialog>>();
         list.push_back({name,
-                        [openProgram, lastMonth, answerDialogs] {
+                        [openProgram, monthBack, answerDialogs] {
                             openProgram();
-                            lastMonth();
+                            monthBack();
                             answerDialogs();
                         },
                         nothing,
@@ -954,6 +958,41 @@ std::vector<Path> paths(Bench& b) {
         },
         [](QWidget&) {});
     bookPaths(b, list);
+
+    // The report program's work on a request of each family: its statement, then every page
+    // drawn into a PDF in memory, as the preview draws every page before it shows the first.
+    const QString yearRange =
+        QStringLiteral("INIT=%1\nFINAL=%2\n")
+            .arg(reportdate(sub.adDates.first()), reportdate(sub.adDates.last()));
+    const QString lastMonth =
+        QStringLiteral("INIT=%1\nFINAL=%2\n")
+            .arg(reportdate(sub.adDates.last().addDays(-29)), reportdate(sub.adDates.last()));
+    const QList<QPair<const char*, QString>> reports{
+        {"CLIENTVISITDETAIL", yearRange},
+        {"STAFFDAILYSHEEET", lastMonth + QStringLiteral("CAPTION=NO\n")},
+        {"CLIENTBALANCEREPORT", yearRange},
+        {"CLIENTLIST", QStringLiteral("FIRM=1\n")},
+        {"CLIENTAGEDUELIST", QStringLiteral("FINAL=%1\n").arg(reportdate(sub.adDates.last()))},
+        {"MONTHCOLLECTION", QStringLiteral("INIT=%1\nFINAL=%2\n")
+                                .arg(sub.bsDates.at(31).left(7), sub.bsDates.last().left(7))},
+        {"EMPLOYEEHRS", yearRange},
+    };
+    for (const auto& [name, keys] : reports) {
+        const RequestFile request = RequestFile::fromText(
+            QStringLiteral("REPORT=%1\nCOMPANY=Bench\n").arg(QLatin1String(name)) + keys);
+        list.push_back({std::string("report ") + name, openProgram, nothing,
+                        [request] {
+                            QBuffer out;
+                            out.open(QIODevice::WriteOnly);
+                            QPdfWriter writer(&out);
+                            writer.setResolution(600);
+                            buildReport(request, mainDb(), QDateTime(QDate(2026, 1, 1), QTime()))
+                                .render(writer);
+                            if (out.size() == 0)
+                                throw std::runtime_error("the report drew nothing");
+                        },
+                        nothing, closeProgram});
+    }
     return list;
 }
 

@@ -156,8 +156,11 @@ QList<QList<BandedReport::Placed>> BandedReport::paginate() const {
     if (records.isEmpty() && !printIfEmpty)
         return pages;
     placeAll(ReportBand::Kind::Title, records.isEmpty() ? -1 : 0);
-    for (int r = 0; r < records.size(); ++r)
+    for (int r = 0; r < records.size(); ++r) {
+        if (filled && newPageBefore && newPageBefore(r))
+            startPage();
         placeAll(ReportBand::Kind::Detail, r);
+    }
     placeAll(ReportBand::Kind::Summary, int(records.size()) - 1);
 
     for (int p = 0; p < pages.size(); ++p) {
@@ -202,16 +205,29 @@ void BandedReport::drawPage(QPainter& painter, const QList<Placed>& page, int pa
             const QRectF r = px(e.rect.translated(0, p.y));
             switch (e.kind) {
             case ReportElement::Kind::Text: {
+                // Long lists hold many empty cells; a font is set only when it changes.
+                const QString text = e.textIn(context);
+                if (text.isEmpty())
+                    break;
                 QFont font(fontFamily);
                 font.setPointSizeF(e.points > 0 ? e.points : fontPoints);
                 font.setBold(e.bold);
                 font.setItalic(e.italic);
                 font.setUnderline(e.underline);
-                painter.setFont(font);
-                painter.setPen(e.color);
-                const int flags =
-                    int(e.alignment) | (e.wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine);
-                painter.drawText(r, flags, e.textIn(context));
+                if (painter.font() != font)
+                    painter.setFont(font);
+                if (painter.pen().color() != e.color || painter.pen().style() != Qt::SolidLine)
+                    painter.setPen(e.color);
+                if (e.wordWrap) {
+                    painter.drawText(r, int(e.alignment) | Qt::TextWordWrap, text);
+                } else {
+                    // Shortened to its box rather than clipped: a clip per text makes a long
+                    // report slow to draw and a cut word reads as another word.
+                    const QString shown =
+                        painter.fontMetrics().elidedText(text, Qt::ElideRight, int(r.width()));
+                    painter.drawText(r, int(e.alignment) | Qt::TextSingleLine | Qt::TextDontClip,
+                                     shown);
+                }
                 break;
             }
             case ReportElement::Kind::Frame:

@@ -104,6 +104,8 @@ public:
 
     QList<ReportRecord> records;
     QList<ReportBand> bands;
+    // When set and true for a record, its detail bands start a new page (a page per group).
+    std::function<bool(int row)> newPageBefore;
 
     ReportBand& addBand(ReportBand::Kind kind, qreal height);
     // The element of that name in any band; nullptr when there is none.

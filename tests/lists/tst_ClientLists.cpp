@@ -88,6 +88,12 @@ struct Fixture {
         session.curfirm = 1;
         session.curfirmname = QStringLiteral("Orvante Solutions Pvt. Ltd.");
         workstation.prepareFolders();
+        // The report program is never started from a test.
+        QFile conf(workstation.settings().filePath());
+        if (conf.open(QIODevice::WriteOnly))
+            conf.write(QStringLiteral("[report]\nprogram=%1/no-such-report-program\n")
+                           .arg(home.path())
+                           .toUtf8());
     }
 };
 
