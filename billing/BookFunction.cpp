@@ -226,18 +226,4 @@ ReportRequest bookreportrequest(const Session& session) {
     return r;
 }
 
-ReportSessionInfo bookreportinfo(const Session& session, const QSqlDatabase& db) {
-    ReportSessionInfo info;
-    info.alias = session.alias;
-    info.crystalServer = session.gCrystalServer;
-    info.serverName = session.gServerName;
-    info.databaseName = session.gDatabaseName;
-    info.pan = firmregno(session.curfirm, db);
-    info.datetype = session.datetype;
-    info.userId = session.gUserId;
-    info.userName = session.gUserName;
-    info.imagePath = session.gImagePath;
-    return info;
-}
-
 } // namespace orv

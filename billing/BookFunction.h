@@ -94,6 +94,5 @@ void markdistributed(const QString& invNo, DistributionMark mark,
 // A request for the report program from this session; the caller fills report, caption,
 // init, final, invno and fromdate.
 ReportRequest bookreportrequest(const Session& session);
-ReportSessionInfo bookreportinfo(const Session& session, const QSqlDatabase& db = mainDb());
 
 } // namespace orv

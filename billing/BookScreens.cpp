@@ -2,6 +2,7 @@
 
 #include "CashReceiptBook_frm.h"
 #include "ClientInvoice_frm.h"
+#include "ClientReports.h"
 #include "InvoiceBook_frm.h"
 #include "Modal.h"
 #include "Startup.h"
@@ -15,6 +16,9 @@ void registerBookScreens(Startup& startup, Prompter& prompter) {
             TInvoiceBook_frm screen(startup.session, prompter, startup.dateRange,
                                     startup.dm.workstation(), menu);
             screen.setRole(role);
+            screen.envelopePrinter = [&prompter](const QString& name, const QString& address) {
+                TEnvelopSlip_Qrp(name, address).send(prompter);
+            };
             screen.invoiceEditor = [&startup, &prompter, &screen](const QString& invNo) {
                 TClientInvoice_frm editor(startup.session, prompter, &screen);
                 editor.mode = EditMode::Edit;

@@ -574,9 +574,7 @@ void TCashReceiptBook_frm::runReport(const QString& report, const QString& init,
         r.invno = invno;
         r.fromdate = QStringLiteral("From: ") + adtobs(m_session.fromdate) +
                      QStringLiteral(" To ") + adtobs(m_session.todate);
-        QString error;
-        if (!m_workstation.runreporttool(r, bookreportinfo(m_session), &error))
-            m_prompter.information(error);
+        requestreport(m_workstation, m_prompter, m_session, r);
     } catch (const std::exception& e) {
         showError(m_prompter, e);
     }

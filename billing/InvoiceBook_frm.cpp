@@ -672,9 +672,7 @@ void TInvoiceBook_frm::runReport(const QString& report, const QString& caption, 
         r.final = final;
         r.invno = invno;
         r.fromdate = fromdate;
-        QString error;
-        if (!m_workstation.runreporttool(r, bookreportinfo(m_session), &error))
-            m_prompter.information(error);
+        requestreport(m_workstation, m_prompter, m_session, r);
     } catch (const std::exception& e) {
         showError(m_prompter, e);
     }

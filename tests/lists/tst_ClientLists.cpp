@@ -304,6 +304,31 @@ private slots:
         QCOMPARE(rows, accounts);
     }
 
+    // "Export" writes the work table of the last refresh; "Monthly Visit List" the monthly
+    // visit outline of the chosen year.
+    void progTypewiseExports() {
+        Fixture f;
+        orv::TProgTypewiseClientList_frm screen(f.session, f.prompter);
+        QVERIFY(screen.load());
+        QTest::mouseClick(child<QPushButton>(screen, "Button1"), Qt::LeftButton);
+        const auto exported = [&](const char* item) {
+            const QString file = f.home.filePath(QLatin1String(item) + QStringLiteral(".html"));
+            f.prompter.files.enqueue(file);
+            f.prompter.fileEntries.enqueue(3);
+            orv::test::trigger(screen, item);
+            QFile out(file);
+            return out.open(QIODevice::ReadOnly) ? QString::fromUtf8(out.readAll()) : QString();
+        };
+        const QString list = exported("Export");
+        QVERIFY(list.contains(QStringLiteral("Program Typewise Client List")));
+        QVERIFY(list.contains(QStringLiteral("NORTH")));
+        QVERIFY(list.contains(QStringLiteral("ZEN PHARMACY BRANCH")));
+        const QString monthly = exported("MonthlyVisitList");
+        QVERIFY2(monthly.contains(QStringLiteral("Monthly Client Visit")),
+                 qPrintable(f.prompter.texts().join('|')));
+        QVERIFY(monthly.contains(QStringLiteral("ZEN PHARMACY")));
+    }
+
     // The work table belongs to the connection: the same user on another workstation has
     // none of its rows.
     void workTablePerWorkstation() {
