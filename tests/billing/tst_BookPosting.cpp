@@ -167,8 +167,10 @@ private slots:
             t->start();
         QThread::msleep(300);
         hold.commit();
+        // No time limit here: under a moved clock a timed wait gives up at once. A hang is
+        // caught by the test run's own limit.
         for (QThread* t : threads) {
-            QVERIFY(t->wait(30000));
+            t->wait();
             delete t;
         }
         std::sort(results.begin(), results.end());
