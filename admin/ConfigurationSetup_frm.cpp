@@ -7,6 +7,7 @@
 #include "Db.h"
 #include "ErrorReport.h"
 #include "Fields.h"
+#include "Modal.h"
 #include "PasswordScreens.h"
 #include "PostingReport.h"
 #include "Prompter.h"
@@ -171,10 +172,7 @@ void TConfigurationSetup_frm::buildMenu() {
     QAction* change = function->addAction(QStringLiteral("Change Firm Name"));
     change->setObjectName(QStringLiteral("ChangeFirmName"));
     guard(change, &TConfigurationSetup_frm::changeFirmName);
-    QAction* exit = bar->addAction(QStringLiteral("Exit"));
-    exit->setObjectName(QStringLiteral("Exit"));
-    exit->setShortcut(Qt::Key_Escape);
-    connect(exit, &QAction::triggered, this, &QDialog::reject);
+    addExitItem(bar, this);
     layout()->setMenuBar(bar);
 }
 
@@ -831,13 +829,9 @@ void TConfigurationSetup_frm::editorEntered() {
     hideEditor();
     loadList();
     // Back on the item just changed.
-    for (int r = 0; r < m_list->rowCount(); ++r) {
-        if (m_list->record(r).value(QStringLiteral("sn")).toInt() != sn)
-            continue;
+    if (const int row = findrow(*DBGrid1, QStringLiteral("sn"), QString::number(sn)); row >= 0) {
         const QSignalBlocker quiet(DBGrid1->selectionModel());
-        DBGrid1->setCurrentIndex(
-            DBGrid1->sortModel()->mapFromSource(m_list->index(r, kValueColumn)));
-        break;
+        DBGrid1->setCurrentIndex(DBGrid1->model()->index(row, kValueColumn));
     }
     DBGrid1->setFocus(Qt::OtherFocusReason);
 }

@@ -9,6 +9,7 @@
 #include "Fields.h"
 #include "FiscalYearCombo.h"
 #include "LookupDialog.h"
+#include "Modal.h"
 #include "Prompter.h"
 #include "ReceivableQueries.h"
 #include "Session.h"
@@ -35,10 +36,7 @@ TAMCBillNotRaised_frm::TAMCBillNotRaised_frm(Session& session, Prompter& prompte
     auto* outer = new QVBoxLayout(this);
     auto* bar = new QMenuBar(this);
     outer->setMenuBar(bar);
-    QAction* exit = bar->addAction(QStringLiteral("Exit"));
-    exit->setObjectName(QStringLiteral("Exit"));
-    exit->setShortcut(Qt::Key_Escape);
-    connect(exit, &QAction::triggered, this, &QDialog::reject);
+    addExitItem(bar, this);
 
     cboclienttype = new QComboBox(this);
     cboclienttype->setObjectName(QStringLiteral("cboclienttype"));

@@ -388,20 +388,11 @@ QSqlRecord TCashReceiptBook_frm::currentRow() const {
 
 bool TCashReceiptBook_frm::locate(const QString& rNo) {
     const int column = DBGrid1->sortModel()->columnOfField(QStringLiteral("r_no"));
-    QAbstractItemModel* m = DBGrid1->model();
-    for (int row = 0;; ++row) {
-        if (row >= m->rowCount()) {
-            if (!m->canFetchMore({}))
-                return false;
-            m->fetchMore({});
-            if (row >= m->rowCount())
-                return false;
-        }
-        if (m->index(row, column).data().toString() == rNo) {
-            DBGrid1->setCurrentIndex(m->index(row, column));
-            return true;
-        }
-    }
+    const int row = findrow(*DBGrid1, QStringLiteral("r_no"), rNo);
+    if (row < 0)
+        return false;
+    DBGrid1->setCurrentIndex(DBGrid1->model()->index(row, column));
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "ErrorReport.h"
 #include "Fields.h"
 #include "LookupDialog.h"
+#include "Modal.h"
 #include "PostingReport.h"
 #include "Prompter.h"
 
@@ -37,10 +38,7 @@ TChequeSlipPrintSetup_frm::~TChequeSlipPrintSetup_frm() {
 
 void TChequeSlipPrintSetup_frm::buildScreen() {
     auto* bar = new QMenuBar(this);
-    QAction* exit = bar->addAction(QStringLiteral("Exit"));
-    exit->setObjectName(QStringLiteral("Exit"));
-    exit->setShortcut(Qt::Key_Escape);
-    connect(exit, &QAction::triggered, this, &QDialog::reject);
+    addExitItem(bar, this);
 
     DBGrid1 = makeGrid(this, "DBGrid1", m_session);
     m_rows = new QSqlQueryModel(this);

@@ -43,10 +43,7 @@ TChequeSlipPrint_frm::~TChequeSlipPrint_frm() {
 
 void TChequeSlipPrint_frm::buildScreen() {
     auto* bar = new QMenuBar(this);
-    QAction* exit = bar->addAction(QStringLiteral("Exit"));
-    exit->setObjectName(QStringLiteral("Exit"));
-    exit->setShortcut(Qt::Key_Escape);
-    connect(exit, &QAction::triggered, this, &QDialog::reject);
+    addExitItem(bar, this);
     QAction* setup = bar->addAction(QStringLiteral("Setup"));
     setup->setObjectName(QStringLiteral("Setup"));
     connect(setup, &QAction::triggered, this, [this] {

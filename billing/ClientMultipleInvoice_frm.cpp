@@ -33,10 +33,7 @@ TClientMultipleInvoice_frm::TClientMultipleInvoice_frm(Session& session, Prompte
     auto* outer = new QVBoxLayout(this);
     auto* bar = new QMenuBar(this);
     outer->setMenuBar(bar);
-    QAction* exit = bar->addAction(QStringLiteral("Exit"));
-    exit->setObjectName(QStringLiteral("Exit"));
-    exit->setShortcut(Qt::Key_Escape);
-    connect(exit, &QAction::triggered, this, &QDialog::reject);
+    addExitItem(bar, this);
 
     btnrefresh = new QPushButton(QStringLiteral("&Refresh"), this);
     btnrefresh->setObjectName(QStringLiteral("btnrefresh"));

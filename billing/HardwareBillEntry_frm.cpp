@@ -73,10 +73,7 @@ void THardwareBillEntry_frm::buildScreen() {
     auto* outer = new QVBoxLayout(this);
     auto* bar = new QMenuBar(this);
     outer->setMenuBar(bar);
-    QAction* exit = bar->addAction(QStringLiteral("Exit"));
-    exit->setObjectName(QStringLiteral("Exit"));
-    exit->setShortcut(Qt::Key_Escape);
-    connect(exit, &QAction::triggered, this, &QDialog::reject);
+    addExitItem(bar, this);
 
     auto* head = new QGroupBox(this);
     auto* h = new QGridLayout(head);

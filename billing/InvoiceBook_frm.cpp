@@ -552,22 +552,12 @@ void TInvoiceBook_frm::moveRow(int by) {
 }
 
 bool TInvoiceBook_frm::locate(const QString& invNo) {
-    const int column = DBGrid1->sortModel()->columnOfField(QStringLiteral("inv_no"));
     const int payDayColumn = DBGrid1->sortModel()->columnOfField(QStringLiteral("pay_day"));
-    QAbstractItemModel* m = DBGrid1->model();
-    for (int row = 0;; ++row) {
-        if (row >= m->rowCount()) {
-            if (!m->canFetchMore({}))
-                return false;
-            m->fetchMore({});
-            if (row >= m->rowCount())
-                return false;
-        }
-        if (m->index(row, column).data().toString() == invNo) {
-            DBGrid1->setCurrentIndex(m->index(row, payDayColumn));
-            return true;
-        }
-    }
+    const int row = findrow(*DBGrid1, QStringLiteral("inv_no"), invNo);
+    if (row < 0)
+        return false;
+    DBGrid1->setCurrentIndex(DBGrid1->model()->index(row, payDayColumn));
+    return true;
 }
 
 void TInvoiceBook_frm::enterPayDay() {

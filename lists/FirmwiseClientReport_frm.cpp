@@ -6,6 +6,7 @@
 #include "Fields.h"
 #include "ListFunction.h"
 #include "LookupDialog.h"
+#include "Modal.h"
 #include "Prompter.h"
 #include "QueryFill.h"
 #include "StyledQueryModel.h"
@@ -30,10 +31,7 @@ TFirmwiseClientReport_frm::TFirmwiseClientReport_frm(Session& session, Prompter&
     setFont(f);
 
     auto* bar = new QMenuBar(this);
-    QAction* exit = bar->addAction(QStringLiteral("Exit"));
-    exit->setObjectName(QStringLiteral("Exit"));
-    exit->setShortcut(Qt::Key_Escape);
-    connect(exit, &QAction::triggered, this, &QDialog::reject);
+    addExitItem(bar, this);
 
     btnrefresh = new QPushButton(QStringLiteral("&Refresh"), this);
     btnrefresh->setObjectName(QStringLiteral("btnrefresh"));

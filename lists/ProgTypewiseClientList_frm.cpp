@@ -4,6 +4,7 @@
 #include "DataGrid.h"
 #include "ErrorReport.h"
 #include "FiscalYearCombo.h"
+#include "Modal.h"
 #include "Prompter.h"
 #include "ReportExport.h"
 #include "Session.h"
@@ -165,10 +166,7 @@ void TProgTypewiseClientList_frm::buildForm() {
         if (openClient)
             openClient(currentSn());
     });
-    QAction* exit = bar->addAction(QStringLiteral("Exit"));
-    exit->setObjectName(QStringLiteral("Exit"));
-    exit->setShortcut(Qt::Key_Escape);
-    connect(exit, &QAction::triggered, this, &QDialog::reject);
+    addExitItem(bar, this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(bar);

@@ -3,6 +3,7 @@
 #include "Calendar.h"
 #include "DataGrid.h"
 #include "ErrorReport.h"
+#include "Modal.h"
 #include "Prompter.h"
 #include "Session.h"
 #include "StyledQueryModel.h"
@@ -126,10 +127,7 @@ void TStaffwiseClientList_frm::buildForm() {
         connect(preview, &QAction::triggered, this, [this] { this->preview(false); });
         connect(preview1, &QAction::triggered, this, [this] { this->preview(true); });
     }
-    QAction* exit = bar->addAction(QStringLiteral("Exit"));
-    exit->setObjectName(QStringLiteral("Exit"));
-    exit->setShortcut(Qt::Key_Escape);
-    connect(exit, &QAction::triggered, this, &QDialog::reject);
+    addExitItem(bar, this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(bar);

@@ -253,4 +253,23 @@ QString recordText(const QSqlRecord& record, const char* column) {
     return v.isNull() ? QString() : v.toString();
 }
 
+int findrow(const DataGrid& grid, const QString& field, const QString& text) {
+    const GridSortModel* sort = grid.sortModel();
+    const int column = sort ? sort->columnOfField(field) : -1;
+    QAbstractItemModel* m = grid.model();
+    if (column < 0 || !m)
+        return -1;
+    for (int row = 0;; ++row) {
+        if (row >= m->rowCount()) {
+            if (!m->canFetchMore({}))
+                return -1;
+            m->fetchMore({});
+            if (row >= m->rowCount())
+                return -1;
+        }
+        if (m->index(row, column).data().toString() == text)
+            return row;
+    }
+}
+
 } // namespace orv

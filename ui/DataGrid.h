@@ -98,6 +98,9 @@ void sortgridbycolumn(DataGrid& grid, int column, Session& session);
 
 // A read-only grid that selects whole rows one at a time, as the screens lay them out.
 DataGrid* makeGrid(QWidget* parent, const char* name, Session& session);
+// The first row of the grid whose field shows that text, reading on through rows not fetched
+// yet; -1 when there is none.
+int findrow(const DataGrid& grid, const QString& field, const QString& text);
 // A column of a row as text; empty for null.
 QString recordText(const QSqlRecord& record, const char* column);
 

@@ -1,6 +1,8 @@
 #include "Modal.h"
 
+#include <QAction>
 #include <QDialog>
+#include <QMenuBar>
 
 namespace orv {
 
@@ -21,6 +23,14 @@ ModalDriver setModalDriver(ModalDriver d) {
     ModalDriver previous = std::move(driver());
     driver() = std::move(d);
     return previous;
+}
+
+QAction* addExitItem(QMenuBar* bar, QDialog* dialog) {
+    QAction* exit = bar->addAction(QStringLiteral("Exit"));
+    exit->setObjectName(QStringLiteral("Exit"));
+    exit->setShortcut(Qt::Key_Escape);
+    QObject::connect(exit, &QAction::triggered, dialog, &QDialog::reject);
+    return exit;
 }
 
 } // namespace orv

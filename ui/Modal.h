@@ -2,7 +2,9 @@
 
 #include <functional>
 
+class QAction;
 class QDialog;
+class QMenuBar;
 
 namespace orv {
 
@@ -14,5 +16,8 @@ using ModalDriver = std::function<int(QDialog&)>;
 int execModal(QDialog& dialog);
 // An empty driver restores the dialog's own event loop. Returns the previous driver.
 ModalDriver setModalDriver(ModalDriver driver);
+
+// The menu bar's "Exit" item (Esc) that closes the screen.
+QAction* addExitItem(QMenuBar* bar, QDialog* dialog);
 
 } // namespace orv

@@ -3,6 +3,7 @@
 #include "ErrorReport.h"
 #include "Errors.h"
 #include "Fields.h"
+#include "Modal.h"
 #include "Prompter.h"
 #include "VisitFunction.h"
 
@@ -23,10 +24,7 @@ Ttime_entry_frm::Ttime_entry_frm(Prompter& prompter, QWidget* parent)
                    Qt::WindowTitleHint);
 
     auto* bar = new QMenuBar(this);
-    QAction* exit = bar->addAction(QStringLiteral("Exit"));
-    exit->setObjectName(QStringLiteral("Exit"));
-    exit->setShortcut(Qt::Key_Escape);
-    connect(exit, &QAction::triggered, this, &QDialog::reject);
+    addExitItem(bar, this);
 
     txttime = textField(this, "txttime");
     txttime->setInputMask(QStringLiteral("99:99"));
