@@ -3,6 +3,7 @@
 #include "Errors.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -128,7 +129,14 @@ PreparedCache& preparedCache() {
     return *cache;
 }
 
-void endSession(const QSqlDriver* driver) {
+// Each connection lives in one thread, but the cache and the list of names are shared by
+// every thread that opens one.
+QMutex& sharedStateMutex() {
+    static QMutex mutex;
+    return mutex;
+}
+
+void endSessionLocked(const QSqlDriver* driver) {
     PreparedCache& c = preparedCache();
     const auto it = c.sessions.find(driver);
     if (it == c.sessions.end())
@@ -141,36 +149,46 @@ void endSession(const QSqlDriver* driver) {
     it->backendPid = 0;
 }
 
+void endSession(const QSqlDriver* driver) {
+    QMutexLocker lock(&sharedStateMutex());
+    endSessionLocked(driver);
+}
+
 SqlQuery& preparedQuery(const QString& text, const QSqlDatabase& db) {
     const QSqlDriver* driver = db.driver();
     PGconn* conn = db.isOpen() ? pgHandle(db) : nullptr;
     if (!driver || !conn)
         throw DbError::fromServer(QStringLiteral("Not connected"), {}, text, true);
     PreparedCache& c = preparedCache();
-    auto it = c.sessions.find(driver);
-    if (it == c.sessions.end()) {
-        it = c.sessions.insert(driver, {});
-        QObject::connect(driver, &QObject::destroyed, [driver] {
-            preparedCache().sessions.remove(driver);
-            preparedCache().ended.remove(driver);
-        });
+    {
+        QMutexLocker lock(&sharedStateMutex());
+        auto it = c.sessions.find(driver);
+        if (it == c.sessions.end()) {
+            it = c.sessions.insert(driver, {});
+            QObject::connect(driver, &QObject::destroyed, [driver] {
+                QMutexLocker gone(&sharedStateMutex());
+                preparedCache().sessions.remove(driver);
+                preparedCache().ended.remove(driver);
+            });
+        }
+        // Reopened without prepareSession: a new session under the same driver.
+        if (it->conn != conn || it->backendPid != PQbackendPID(conn)) {
+            endSessionLocked(driver);
+            it->conn = conn;
+            it->backendPid = PQbackendPID(conn);
+        }
+        if (auto q = it->queries.value(text))
+            return *q;
     }
-    // Reopened without prepareSession: a new session under the same driver.
-    if (it->conn != conn || it->backendPid != PQbackendPID(conn)) {
-        endSession(driver);
-        it->conn = conn;
-        it->backendPid = PQbackendPID(conn);
-    }
-    auto q = it->queries.value(text);
-    if (!q) {
-        q = std::make_shared<SqlQuery>(db);
-        // The whole result is taken at once: a kept query still holding rows would leave the
-        // connection busy, which inTransaction takes for an open transaction, until its next
-        // use.
-        q->raw().setForwardOnly(false);
-        q->prepare(text);
-        it->queries.insert(text, q);
-    }
+    // Prepared outside the lock: only this connection's thread can add this driver's entry.
+    auto q = std::make_shared<SqlQuery>(db);
+    // The whole result is taken at once: a kept query still holding rows would leave the
+    // connection busy, which inTransaction takes for an open transaction, until its next
+    // use.
+    q->raw().setForwardOnly(false);
+    q->prepare(text);
+    QMutexLocker lock(&sharedStateMutex());
+    c.sessions[driver].queries.insert(text, q);
     return *q;
 }
 
@@ -275,14 +293,24 @@ QString quoteIdentifier(const QString& name) {
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
-QStringList& sessionConnections() {
+namespace {
+QStringList& connectionNames() {
     static QStringList names;
     return names;
 }
+} // namespace
+
+QStringList sessionConnections() {
+    QMutexLocker lock(&sharedStateMutex());
+    return connectionNames();
+}
 
 void prepareSession(QSqlDatabase& db) {
-    if (!sessionConnections().contains(db.connectionName()))
-        sessionConnections().append(db.connectionName());
+    {
+        QMutexLocker lock(&sharedStateMutex());
+        if (!connectionNames().contains(db.connectionName()))
+            connectionNames().append(db.connectionName());
+    }
     endSession(db.driver());
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());

@@ -100,7 +100,7 @@ QSqlDatabase openConnection(const QString& connectionName, const ConnectionTarge
 // Sets up a connection just opened (also reopened); every open goes through it.
 void prepareSession(QSqlDatabase& db);
 // The names of the connections set up so far, for opening them again after a failure.
-QStringList& sessionConnections();
+QStringList sessionConnections();
 
 // Double-quoted SQL identifier.
 QString quoteIdentifier(const QString& name);
