@@ -30,6 +30,28 @@ QString configvalue(const QString& item, const QSqlDatabase& db) {
     return readconfig(item, db).trimmed();
 }
 
+QHash<QString, QString> readconfigs(const QStringList& items, const QSqlDatabase& db) {
+    QHash<QString, QString> values;
+    for (const QString& item : items)
+        values.insert(item, QString());
+    // The names travel as one array literal of quoted elements, so any text stays a value.
+    QStringList quoted;
+    for (QString item : items) {
+        item.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+        item.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        quoted << QLatin1Char('"') + item + QLatin1Char('"');
+    }
+    SqlQuery q(db);
+    q.prepare(
+         QStringLiteral("select item, value from config where item = any(cast(:items as text[]))"))
+        .bind(QStringLiteral(":items"),
+              QLatin1Char('{') + quoted.join(QLatin1Char(',')) + QLatin1Char('}'))
+        .exec();
+    while (q.next())
+        values.insert(q.value(0).toString(), q.value(1).toString());
+    return values;
+}
+
 QString readfirmname(int firm, const QSqlDatabase& db) {
     return firmColumn(QStringLiteral("select firmname from firms where firm=:nfirm"), firm, db)
         .toString();

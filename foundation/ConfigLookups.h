@@ -4,7 +4,9 @@
 #include "Dialect.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 // One value of the configuration, of a firm, or of the server. Texts are empty when no row
@@ -16,6 +18,8 @@ struct Session;
 // The config item's value as stored, and trimmed.
 QString readconfig(const QString& item, const QSqlDatabase& db = mainDb());
 QString configvalue(const QString& item, const QSqlDatabase& db = mainDb());
+// Several items in one statement, as readconfig gives each (an item without a row is empty).
+QHash<QString, QString> readconfigs(const QStringList& items, const QSqlDatabase& db = mainDb());
 
 // The firm's name; also kept as the session's curfirmname, which the main menu shows.
 QString firmname(int firm, Session& session, const QSqlDatabase& db = mainDb());

@@ -61,8 +61,8 @@ QString errorText(const std::exception& e) {
     return QString::fromLocal8Bit(e.what());
 }
 
-double configNumber(const QString& item) {
-    const QString text = readconfig(item);
+double configNumber(const QString& item, const QHash<QString, QString>& config) {
+    const QString text = config.value(item);
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
     if (!ok)
@@ -70,8 +70,8 @@ double configNumber(const QString& item) {
     return value;
 }
 
-int configInteger(const QString& item) {
-    const QString text = readconfig(item);
+int configInteger(const QString& item, const QHash<QString, QString>& config) {
+    const QString text = config.value(item);
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     if (!ok)
@@ -310,8 +310,10 @@ void TLoginfrm::userNameExit() {
 
 bool TLoginfrm::readSessionSettings(Session& s) {
     try {
-        s.vatpercent = configNumber(QStringLiteral("VAT"));
-        s.tdspercent = configNumber(QStringLiteral("TDS"));
+        const QHash<QString, QString> c =
+            readconfigs({QStringLiteral("VAT"), QStringLiteral("TDS")});
+        s.vatpercent = configNumber(QStringLiteral("VAT"), c);
+        s.tdspercent = configNumber(QStringLiteral("TDS"), c);
         s.vatfactor = (s.vatpercent + 100) / 100;
     } catch (const std::exception& e) {
         m_prompter.information(errorText(e));
@@ -402,26 +404,36 @@ void TLoginfrm::login() {
     // no row behind.
     try {
         s.datetype = QStringLiteral("BS");
-        s.curprefix = readconfig(QStringLiteral("PREFIX"));
+        const QHash<QString, QString> c = readconfigs(
+            {QStringLiteral("PREFIX"), QStringLiteral("VOUCHCOPY"), QStringLiteral("ADDRESS"),
+             QStringLiteral("FOUR-DIGIT"), QStringLiteral("PASS-CHECK"),
+             QStringLiteral("BACKUP-PATH"), QStringLiteral("IRDURL"),
+             QStringLiteral("CRYSTALSERVER"), QStringLiteral("TDS_CODE"),
+             QStringLiteral("CLIENT_EXPORT"), QStringLiteral("SMSPASSWORD"),
+             QStringLiteral("IMAGEPATH"), QStringLiteral("BACKUP_NETWORK_SYSTEM"),
+             QStringLiteral("BACKUP_NETWORK_DRIVE"), QStringLiteral("BACKUP_NETWORK_PATH"),
+             QStringLiteral("BACKUP_NETWORK_USERNAME"), QStringLiteral("BACKUP_NETWORK_PASSWORD"),
+             QStringLiteral("PRINTERS"), QStringLiteral("THEME")});
+        s.curprefix = c.value(QStringLiteral("PREFIX"));
         loadsessionfiscalbounds(s);
-        s.vouchcopy = configInteger(QStringLiteral("VOUCHCOPY"));
-        s.companyaddress = readconfig(QStringLiteral("ADDRESS"));
-        s.gFourDigit = readconfig(QStringLiteral("FOUR-DIGIT"));
-        s.gPassword_Check = readconfig(QStringLiteral("PASS-CHECK"));
-        s.GBACKPATH = readconfig(QStringLiteral("BACKUP-PATH"));
-        s.gIRDURL = readconfig(QStringLiteral("IRDURL"));
-        s.gCrystalServer = readconfig(QStringLiteral("CRYSTALSERVER"));
-        s.gTdsCode = safestrtoint(readconfig(QStringLiteral("TDS_CODE")));
-        s.gClientExport = readconfig(QStringLiteral("CLIENT_EXPORT"));
-        s.GSMSPASSWORD = readconfig(QStringLiteral("SMSPASSWORD"));
-        s.gImagePath = readconfig(QStringLiteral("IMAGEPATH"));
-        s.gBACKUP_NETWORK_SYSTEM = readconfig(QStringLiteral("BACKUP_NETWORK_SYSTEM"));
-        s.gBACKUP_NETWORK_DRIVE = readconfig(QStringLiteral("BACKUP_NETWORK_DRIVE"));
-        s.gBACKUP_NETWORK_PATH = readconfig(QStringLiteral("BACKUP_NETWORK_PATH"));
-        s.gBACKUP_NETWORK_USERNAME = readconfig(QStringLiteral("BACKUP_NETWORK_USERNAME"));
-        s.gBACKUP_NETWORK_PASSWORD = readconfig(QStringLiteral("BACKUP_NETWORK_PASSWORD"));
-        s.gPrinters = readconfig(QStringLiteral("PRINTERS"));
-        s.gTheme = readconfig(QStringLiteral("THEME"));
+        s.vouchcopy = configInteger(QStringLiteral("VOUCHCOPY"), c);
+        s.companyaddress = c.value(QStringLiteral("ADDRESS"));
+        s.gFourDigit = c.value(QStringLiteral("FOUR-DIGIT"));
+        s.gPassword_Check = c.value(QStringLiteral("PASS-CHECK"));
+        s.GBACKPATH = c.value(QStringLiteral("BACKUP-PATH"));
+        s.gIRDURL = c.value(QStringLiteral("IRDURL"));
+        s.gCrystalServer = c.value(QStringLiteral("CRYSTALSERVER"));
+        s.gTdsCode = safestrtoint(c.value(QStringLiteral("TDS_CODE")));
+        s.gClientExport = c.value(QStringLiteral("CLIENT_EXPORT"));
+        s.GSMSPASSWORD = c.value(QStringLiteral("SMSPASSWORD"));
+        s.gImagePath = c.value(QStringLiteral("IMAGEPATH"));
+        s.gBACKUP_NETWORK_SYSTEM = c.value(QStringLiteral("BACKUP_NETWORK_SYSTEM"));
+        s.gBACKUP_NETWORK_DRIVE = c.value(QStringLiteral("BACKUP_NETWORK_DRIVE"));
+        s.gBACKUP_NETWORK_PATH = c.value(QStringLiteral("BACKUP_NETWORK_PATH"));
+        s.gBACKUP_NETWORK_USERNAME = c.value(QStringLiteral("BACKUP_NETWORK_USERNAME"));
+        s.gBACKUP_NETWORK_PASSWORD = c.value(QStringLiteral("BACKUP_NETWORK_PASSWORD"));
+        s.gPrinters = c.value(QStringLiteral("PRINTERS"));
+        s.gTheme = c.value(QStringLiteral("THEME"));
     } catch (const std::exception& e) {
         m_prompter.information(errorText(e));
         again(Edit1);

@@ -22,6 +22,17 @@ private slots:
         QCOMPARE(configvalue("ADDRESS"), QStringLiteral("padded"));
         QCOMPARE(readconfig("NO SUCH ITEM"), QString());
         QCOMPARE(configvalue("NO SUCH ITEM"), QString());
+
+        // Several at once, names with the array literal's own marks among them.
+        execsql("insert into config (item, value) values ('A,\"B\\\\C}', 'odd'), ('PLAIN', NULL)");
+        const QHash<QString, QString> c =
+            readconfigs({"ADDRESS", "A,\"B\\\\C}", "PLAIN", "NO SUCH ITEM", "A"});
+        QCOMPARE(c.size(), 5);
+        QCOMPARE(c.value("ADDRESS"), QStringLiteral("  padded "));
+        QCOMPARE(c.value("A,\"B\\\\C}"), QStringLiteral("odd"));
+        QCOMPARE(c.value("PLAIN"), QString());
+        QCOMPARE(c.value("NO SUCH ITEM"), QString());
+        QCOMPARE(c.value("A"), QString());
     }
 
     void firmColumns() {

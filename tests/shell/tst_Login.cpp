@@ -220,6 +220,18 @@ private slots:
         QCOMPARE(h.startup->session.gUserId, 0);
     }
 
+    // A setting that is no number stops the login before the user log is written.
+    void badSettingStopsTheLogin() {
+        ShellHarness h;
+        h.exec(QStringLiteral("update config set value='one' where item='VOUCHCOPY'"));
+        const int logs = h.value(QStringLiteral("select count(*) from userlog")).toInt();
+        h.logIn(QStringLiteral("admin"), QStringLiteral("admin"));
+        QCOMPARE(h.prompter.texts(),
+                 QStringList{QStringLiteral("'one' is not a valid integer (VOUCHCOPY)")});
+        QVERIFY(!h.startup->mainMenu.isVisible());
+        QCOMPARE(h.value(QStringLiteral("select count(*) from userlog")).toInt(), logs);
+    }
+
     // No service matches the alias file: the login says so and opens nothing.
     void noDatabaseListed() {
         ShellHarness h("SHOP\r\n");
