@@ -404,36 +404,35 @@ void TLoginfrm::login() {
     // no row behind.
     try {
         s.datetype = QStringLiteral("BS");
-        const QHash<QString, QString> c = readconfigs(
-            {QStringLiteral("PREFIX"), QStringLiteral("VOUCHCOPY"), QStringLiteral("ADDRESS"),
-             QStringLiteral("FOUR-DIGIT"), QStringLiteral("PASS-CHECK"),
-             QStringLiteral("BACKUP-PATH"), QStringLiteral("IRDURL"),
-             QStringLiteral("CRYSTALSERVER"), QStringLiteral("TDS_CODE"),
-             QStringLiteral("CLIENT_EXPORT"), QStringLiteral("SMSPASSWORD"),
-             QStringLiteral("IMAGEPATH"), QStringLiteral("BACKUP_NETWORK_SYSTEM"),
-             QStringLiteral("BACKUP_NETWORK_DRIVE"), QStringLiteral("BACKUP_NETWORK_PATH"),
-             QStringLiteral("BACKUP_NETWORK_USERNAME"), QStringLiteral("BACKUP_NETWORK_PASSWORD"),
-             QStringLiteral("PRINTERS"), QStringLiteral("THEME")});
-        s.curprefix = c.value(QStringLiteral("PREFIX"));
+        // The settings kept as the text stored.
+        static const std::pair<const char*, QString Session::*> texts[] = {
+            {"PREFIX", &Session::curprefix},
+            {"ADDRESS", &Session::companyaddress},
+            {"FOUR-DIGIT", &Session::gFourDigit},
+            {"PASS-CHECK", &Session::gPassword_Check},
+            {"BACKUP-PATH", &Session::GBACKPATH},
+            {"IRDURL", &Session::gIRDURL},
+            {"CRYSTALSERVER", &Session::gCrystalServer},
+            {"CLIENT_EXPORT", &Session::gClientExport},
+            {"SMSPASSWORD", &Session::GSMSPASSWORD},
+            {"IMAGEPATH", &Session::gImagePath},
+            {"BACKUP_NETWORK_SYSTEM", &Session::gBACKUP_NETWORK_SYSTEM},
+            {"BACKUP_NETWORK_DRIVE", &Session::gBACKUP_NETWORK_DRIVE},
+            {"BACKUP_NETWORK_PATH", &Session::gBACKUP_NETWORK_PATH},
+            {"BACKUP_NETWORK_USERNAME", &Session::gBACKUP_NETWORK_USERNAME},
+            {"BACKUP_NETWORK_PASSWORD", &Session::gBACKUP_NETWORK_PASSWORD},
+            {"PRINTERS", &Session::gPrinters},
+            {"THEME", &Session::gTheme},
+        };
+        QStringList items{QStringLiteral("VOUCHCOPY"), QStringLiteral("TDS_CODE")};
+        for (const auto& [item, member] : texts)
+            items << QLatin1String(item);
+        const QHash<QString, QString> c = readconfigs(items);
+        for (const auto& [item, member] : texts)
+            s.*member = c.value(QLatin1String(item));
         loadsessionfiscalbounds(s);
         s.vouchcopy = configInteger(QStringLiteral("VOUCHCOPY"), c);
-        s.companyaddress = c.value(QStringLiteral("ADDRESS"));
-        s.gFourDigit = c.value(QStringLiteral("FOUR-DIGIT"));
-        s.gPassword_Check = c.value(QStringLiteral("PASS-CHECK"));
-        s.GBACKPATH = c.value(QStringLiteral("BACKUP-PATH"));
-        s.gIRDURL = c.value(QStringLiteral("IRDURL"));
-        s.gCrystalServer = c.value(QStringLiteral("CRYSTALSERVER"));
         s.gTdsCode = safestrtoint(c.value(QStringLiteral("TDS_CODE")));
-        s.gClientExport = c.value(QStringLiteral("CLIENT_EXPORT"));
-        s.GSMSPASSWORD = c.value(QStringLiteral("SMSPASSWORD"));
-        s.gImagePath = c.value(QStringLiteral("IMAGEPATH"));
-        s.gBACKUP_NETWORK_SYSTEM = c.value(QStringLiteral("BACKUP_NETWORK_SYSTEM"));
-        s.gBACKUP_NETWORK_DRIVE = c.value(QStringLiteral("BACKUP_NETWORK_DRIVE"));
-        s.gBACKUP_NETWORK_PATH = c.value(QStringLiteral("BACKUP_NETWORK_PATH"));
-        s.gBACKUP_NETWORK_USERNAME = c.value(QStringLiteral("BACKUP_NETWORK_USERNAME"));
-        s.gBACKUP_NETWORK_PASSWORD = c.value(QStringLiteral("BACKUP_NETWORK_PASSWORD"));
-        s.gPrinters = c.value(QStringLiteral("PRINTERS"));
-        s.gTheme = c.value(QStringLiteral("THEME"));
     } catch (const std::exception& e) {
         m_prompter.information(errorText(e));
         again(Edit1);
