@@ -188,7 +188,7 @@ private slots:
                 .toString(),
             QStringLiteral("10134.53"));
 
-        const QDate serverDay = f.value(QStringLiteral("select current_date")).toDate();
+        const QDate serverDay = f.value(QStringLiteral("select getdate()::date")).toDate();
         const auto ledger = f.rows(QStringLiteral(
             "select sn, firm, vr_no, ddate, ddate1, ac_code, inv_no, naration, debit::text as "
             "debit, credit::text as credit, vr_type from Ledger order by ctid"));

@@ -85,15 +85,28 @@ insert into staff_worksheet (ddate, staff, sn, id, remarks) values ('%1', 2, 2, 
         return orv::bsmonthfirst(orv::Dialect(), orv::adtobs(day, db), db);
     }
 
-    // The due summary and the due list count from the server's date, whatever day it is.
-    static QDate serverDay(const QSqlDatabase& db) {
-        return orv::scalar(QStringLiteral("select current_date"), {}, db).toDate();
+    // The due summary and the due list count from the program's clock, stopped on the day.
+    static QDate stopClock(const TestDb& db, const QString& bsDay) {
+        const QDate day = orv::bstoad(bsDay, db.db());
+        db.setClock(QDateTime(day, QTime(12, 0)));
+        return day;
     }
 
 private slots:
+    // A day inside a month, a month's first and second days (the first day's receipt counted
+    // in the last two days) and a month's last day (the rest due in one day).
+    void staffDueSummary_data() {
+        QTest::addColumn<QString>("bsDay");
+        QTest::newRow("mid-month") << QStringLiteral("2083/08/27");
+        QTest::newRow("first day") << QStringLiteral("2083/09/01");
+        QTest::newRow("second day") << QStringLiteral("2083/09/02");
+        QTest::newRow("last day") << QStringLiteral("2083/10/29");
+    }
+
     void staffDueSummary() {
+        QFETCH(QString, bsDay);
         TestDb db;
-        const QDate today = serverDay(db.db());
+        const QDate today = stopClock(db, bsDay);
         seed(db.db(), today);
         const auto r = rows(db.db(), QStringLiteral("select * from sp_StaffDueSummary()"),
                             QStringLiteral("empname"));
@@ -127,7 +140,7 @@ private slots:
 
     void dueListFromAccount() {
         TestDb db;
-        seed(db.db(), serverDay(db.db()));
+        seed(db.db(), stopClock(db, QStringLiteral("2083/08/27")));
         const auto r = rows(db.db(), QStringLiteral("select * from sp_DueListFromAccount()"),
                             QStringLiteral("particular"));
         QCOMPARE(r.size(), 2);
