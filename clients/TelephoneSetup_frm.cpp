@@ -3,6 +3,7 @@
 #include "DataAccess.h"
 #include "ErrorReport.h"
 #include "Errors.h"
+#include "Modal.h"
 #include "Prompter.h"
 #include "Session.h"
 #include "TelephoneFunction.h"
@@ -23,10 +24,7 @@ TTelephoneSetup_frm::TTelephoneSetup_frm(Session& session, Prompter& prompter, Q
     setWindowTitle(tr("Telephone Setup"));
     auto* form = new QFormLayout(this);
     auto* menuBar = new QMenuBar(this);
-    QAction* exit = menuBar->addAction(tr("Exit"));
-    exit->setObjectName(QStringLiteral("Exit1"));
-    exit->setShortcut(Qt::Key_Escape);
-    connect(exit, &QAction::triggered, this, &QDialog::reject);
+    addExitItem(menuBar, this, tr("Exit"), QStringLiteral("Exit1"));
     form->setMenuBar(menuBar);
 
     txtname = new QLineEdit(this);

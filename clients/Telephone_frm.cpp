@@ -64,10 +64,7 @@ TTelephone_frm::TTelephone_frm(Session& session, Prompter& prompter, QWidget* pa
     setWindowTitle(tr("Telephone"));
     auto* layout = new QVBoxLayout(this);
     auto* menuBar = new QMenuBar(this);
-    QAction* exit = menuBar->addAction(tr("Exit"));
-    exit->setObjectName(QStringLiteral("Exit1"));
-    exit->setShortcut(Qt::Key_Escape);
-    connect(exit, &QAction::triggered, this, &QDialog::reject);
+    addExitItem(menuBar, this, tr("Exit"), QStringLiteral("Exit1"));
     layout->setMenuBar(menuBar);
 
     Edit1 = new QLineEdit(this);

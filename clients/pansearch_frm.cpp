@@ -1,6 +1,7 @@
 #include "pansearch_frm.h"
 
 #include "AppSettings.h"
+#include "Modal.h"
 #include "Prompter.h"
 
 #include <QAction>
@@ -23,9 +24,7 @@ Tpansearch_frm::Tpansearch_frm(Prompter& prompter, QWidget* parent)
     // The note's length changes with the PAN: the window follows it.
     layout->setSizeConstraint(QLayout::SetMinimumSize);
     auto* menu = new QMenuBar(this);
-    QAction* exit = menu->addAction(tr("Exit"), this, [this] { reject(); });
-    exit->setObjectName(QStringLiteral("Exit"));
-    exit->setShortcut(Qt::Key_Escape);
+    addExitItem(menu, this, tr("Exit"));
     layout->setMenuBar(menu);
 
     txtfirmname = new QLineEdit(this);

@@ -48,10 +48,7 @@ void fixedDialog(QDialog& d, const QString& caption) {
 
 QMenuBar* exitMenu(QDialog& d, const QString& caption) {
     auto* menuBar = new QMenuBar(&d);
-    QAction* exit = menuBar->addAction(caption);
-    exit->setObjectName(QStringLiteral("Exit1"));
-    exit->setShortcut(Qt::Key_Escape);
-    QObject::connect(exit, &QAction::triggered, &d, &QDialog::reject);
+    addExitItem(menuBar, &d, caption, QStringLiteral("Exit1"));
     return menuBar;
 }
 

@@ -25,9 +25,9 @@ ModalDriver setModalDriver(ModalDriver d) {
     return previous;
 }
 
-QAction* addExitItem(QMenuBar* bar, QDialog* dialog) {
-    QAction* exit = bar->addAction(QStringLiteral("Exit"));
-    exit->setObjectName(QStringLiteral("Exit"));
+QAction* addExitItem(QMenuBar* bar, QDialog* dialog, const QString& caption, const QString& name) {
+    QAction* exit = bar->addAction(caption);
+    exit->setObjectName(name);
     exit->setShortcut(Qt::Key_Escape);
     QObject::connect(exit, &QAction::triggered, dialog, &QDialog::reject);
     return exit;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 class QAction;
@@ -18,6 +20,8 @@ int execModal(QDialog& dialog);
 ModalDriver setModalDriver(ModalDriver driver);
 
 // The menu bar's "Exit" item (Esc) that closes the screen.
-QAction* addExitItem(QMenuBar* bar, QDialog* dialog);
+QAction* addExitItem(QMenuBar* bar, QDialog* dialog,
+                     const QString& caption = QStringLiteral("Exit"),
+                     const QString& name = QStringLiteral("Exit"));
 
 } // namespace orv
