@@ -10,116 +10,53 @@ create table if not exists receivable_last (
     sn          integer primary key,
     invoice_day date,
     receipt_day date,
-    visit_day   date
+    visit_day   date,
+    -- The same days in BS, as the list shows them.
+    invoice_bs  varchar(10),
+    receipt_bs  varchar(10),
+    visit_bs    varchar(10)
 );
 
--- A day can only move later on an insert; an edit or a delete may take away the last one, so
--- those read the contract row's last day again from its (sn, ddate) index.
-create or replace function receivable_last_invoice() returns trigger
+-- Keeps one kind of day (the trigger's argument: invoice, receipt or visit) for the contract
+-- rows a statement wrote. An insert can only move a day later; an edit or a delete may take
+-- away the last one, so those read the contract row's last day again from its (sn, ddate)
+-- index, and only for rows whose contract row or day changed.
+create or replace function receivable_last_keep() returns trigger
 language plpgsql as $$
+declare
+    kind text := tg_argv[0];
+    touched text;
 begin
     if tg_op = 'INSERT' then
-        insert into receivable_last as r (sn, invoice_day)
-        select n.sn, max(n.ddate)
-        from new_rows n
-        where n.sn is not null
-        group by n.sn
-        on conflict (sn) do update
-            set invoice_day = greatest(r.invoice_day, excluded.invoice_day)
-            where excluded.invoice_day > r.invoice_day or r.invoice_day is null;
-    elsif tg_op = 'DELETE' then
-        update receivable_last r
-        set invoice_day = (select max(a.ddate) from invoice a where a.sn = r.sn)
-        where r.sn in (select o.sn from old_rows o);
+        touched := 'select n.sn, max(n.ddate) as day from new_rows n group by n.sn';
     else
-        -- Only rows whose contract row or day changed can change a last day.
-        insert into receivable_last as r (sn, invoice_day)
-        select t.sn, (select max(a.ddate) from invoice a where a.sn = t.sn)
-        from (select o.sn, o.ddate from old_rows o
-              union
-              select n.sn, n.ddate from new_rows n
-              except
-              (select o.sn, o.ddate from old_rows o
-               intersect
-               select n.sn, n.ddate from new_rows n)) t
-        where t.sn is not null
-        group by t.sn
-        on conflict (sn) do update
-            set invoice_day = excluded.invoice_day
-            where r.invoice_day is distinct from excluded.invoice_day;
+        touched := format('select t.sn, (select max(a.ddate) from %I a where a.sn = t.sn) as day
+                           from (%s) t group by t.sn',
+                          tg_table_name,
+                          case tg_op
+                              when 'DELETE' then 'select o.sn from old_rows o'
+                              else 'select o.sn, o.ddate from old_rows o
+                                    union
+                                    select n.sn, n.ddate from new_rows n
+                                    except
+                                    (select o.sn, o.ddate from old_rows o
+                                     intersect
+                                     select n.sn, n.ddate from new_rows n)'
+                          end);
     end if;
-    return null;
-end
-$$;
-
-create or replace function receivable_last_receipt() returns trigger
-language plpgsql as $$
-begin
-    if tg_op = 'INSERT' then
-        insert into receivable_last as r (sn, receipt_day)
-        select n.sn, max(n.ddate)
-        from new_rows n
-        where n.sn is not null
-        group by n.sn
-        on conflict (sn) do update
-            set receipt_day = greatest(r.receipt_day, excluded.receipt_day)
-            where excluded.receipt_day > r.receipt_day or r.receipt_day is null;
-    elsif tg_op = 'DELETE' then
-        update receivable_last r
-        set receipt_day = (select max(a.ddate) from cashreceipt a where a.sn = r.sn)
-        where r.sn in (select o.sn from old_rows o);
-    else
-        insert into receivable_last as r (sn, receipt_day)
-        select t.sn, (select max(a.ddate) from cashreceipt a where a.sn = t.sn)
-        from (select o.sn, o.ddate from old_rows o
-              union
-              select n.sn, n.ddate from new_rows n
-              except
-              (select o.sn, o.ddate from old_rows o
-               intersect
-               select n.sn, n.ddate from new_rows n)) t
-        where t.sn is not null
-        group by t.sn
-        on conflict (sn) do update
-            set receipt_day = excluded.receipt_day
-            where r.receipt_day is distinct from excluded.receipt_day;
-    end if;
-    return null;
-end
-$$;
-
-create or replace function receivable_last_visit() returns trigger
-language plpgsql as $$
-begin
-    if tg_op = 'INSERT' then
-        insert into receivable_last as r (sn, visit_day)
-        select n.sn, max(n.ddate)
-        from new_rows n
-        where n.sn is not null
-        group by n.sn
-        on conflict (sn) do update
-            set visit_day = greatest(r.visit_day, excluded.visit_day)
-            where excluded.visit_day > r.visit_day or r.visit_day is null;
-    elsif tg_op = 'DELETE' then
-        update receivable_last r
-        set visit_day = (select max(a.ddate) from clientvisit a where a.sn = r.sn)
-        where r.sn in (select o.sn from old_rows o);
-    else
-        insert into receivable_last as r (sn, visit_day)
-        select t.sn, (select max(a.ddate) from clientvisit a where a.sn = t.sn)
-        from (select o.sn, o.ddate from old_rows o
-              union
-              select n.sn, n.ddate from new_rows n
-              except
-              (select o.sn, o.ddate from old_rows o
-               intersect
-               select n.sn, n.ddate from new_rows n)) t
-        where t.sn is not null
-        group by t.sn
-        on conflict (sn) do update
-            set visit_day = excluded.visit_day
-            where r.visit_day is distinct from excluded.visit_day;
-    end if;
+    execute format('insert into receivable_last as r (sn, %1$I, %2$I)
+                    select t.sn, t.day, (select c.bs_date from calendar c where c.ad_date = t.day)
+                    from (%3$s) t
+                    where t.sn is not null
+                    on conflict (sn) do update
+                        set %1$I = excluded.%1$I, %2$I = excluded.%2$I
+                        where %4$s',
+                   kind || '_day', kind || '_bs', touched,
+                   case tg_op
+                       when 'INSERT' then format('r.%1$I < excluded.%1$I or r.%1$I is null',
+                                                 kind || '_day')
+                       else format('r.%1$I is distinct from excluded.%1$I', kind || '_day')
+                   end);
     return null;
 end
 $$;
@@ -129,39 +66,61 @@ drop trigger if exists invoice_receivable_last_update on invoice;
 drop trigger if exists invoice_receivable_last_delete on invoice;
 create trigger invoice_receivable_last_insert after insert on invoice
     referencing new table as new_rows
-    for each statement execute function receivable_last_invoice();
+    for each statement execute function receivable_last_keep('invoice');
 create trigger invoice_receivable_last_update after update on invoice
     referencing old table as old_rows new table as new_rows
-    for each statement execute function receivable_last_invoice();
+    for each statement execute function receivable_last_keep('invoice');
 create trigger invoice_receivable_last_delete after delete on invoice
     referencing old table as old_rows
-    for each statement execute function receivable_last_invoice();
+    for each statement execute function receivable_last_keep('invoice');
 
 drop trigger if exists cashreceipt_receivable_last_insert on cashreceipt;
 drop trigger if exists cashreceipt_receivable_last_update on cashreceipt;
 drop trigger if exists cashreceipt_receivable_last_delete on cashreceipt;
 create trigger cashreceipt_receivable_last_insert after insert on cashreceipt
     referencing new table as new_rows
-    for each statement execute function receivable_last_receipt();
+    for each statement execute function receivable_last_keep('receipt');
 create trigger cashreceipt_receivable_last_update after update on cashreceipt
     referencing old table as old_rows new table as new_rows
-    for each statement execute function receivable_last_receipt();
+    for each statement execute function receivable_last_keep('receipt');
 create trigger cashreceipt_receivable_last_delete after delete on cashreceipt
     referencing old table as old_rows
-    for each statement execute function receivable_last_receipt();
+    for each statement execute function receivable_last_keep('receipt');
 
 drop trigger if exists clientvisit_receivable_last_insert on clientvisit;
 drop trigger if exists clientvisit_receivable_last_update on clientvisit;
 drop trigger if exists clientvisit_receivable_last_delete on clientvisit;
 create trigger clientvisit_receivable_last_insert after insert on clientvisit
     referencing new table as new_rows
-    for each statement execute function receivable_last_visit();
+    for each statement execute function receivable_last_keep('visit');
 create trigger clientvisit_receivable_last_update after update on clientvisit
     referencing old table as old_rows new table as new_rows
-    for each statement execute function receivable_last_visit();
+    for each statement execute function receivable_last_keep('visit');
 create trigger clientvisit_receivable_last_delete after delete on clientvisit
     referencing old table as old_rows
-    for each statement execute function receivable_last_visit();
+    for each statement execute function receivable_last_keep('visit');
+
+-- A calendar that is corrected (its projected years replaced) names the kept days anew.
+create or replace function receivable_last_calendar() returns trigger
+language plpgsql as $$
+begin
+    update receivable_last r
+    set invoice_bs = b.invoice_bs, receipt_bs = b.receipt_bs, visit_bs = b.visit_bs
+    from (select l.sn,
+                 (select c.bs_date from calendar c where c.ad_date = l.invoice_day) as invoice_bs,
+                 (select c.bs_date from calendar c where c.ad_date = l.receipt_day) as receipt_bs,
+                 (select c.bs_date from calendar c where c.ad_date = l.visit_day) as visit_bs
+          from receivable_last l) b
+    where b.sn = r.sn
+      and (r.invoice_bs, r.receipt_bs, r.visit_bs)
+          is distinct from (b.invoice_bs, b.receipt_bs, b.visit_bs);
+    return null;
+end
+$$;
+
+drop trigger if exists calendar_receivable_last on calendar;
+create trigger calendar_receivable_last after insert or update or delete on calendar
+    for each statement execute function receivable_last_calendar();
 
 -- The rows written before the triggers.
 delete from receivable_last;
@@ -175,10 +134,14 @@ from (select a.sn from invoice a where a.sn is not null
       select a.sn from cashreceipt a where a.sn is not null
       union
       select a.sn from clientvisit a where a.sn is not null) s;
+update receivable_last r
+set invoice_bs = (select c.bs_date from calendar c where c.ad_date = r.invoice_day),
+    receipt_bs = (select c.bs_date from calendar c where c.ad_date = r.receipt_day),
+    visit_bs = (select c.bs_date from calendar c where c.ad_date = r.visit_day);
 
 -- The same rows and columns as before. Each of the five years is a range of the yearly
 -- table's (fy, sn) index joined on the contract row (a row per contract row and year, so
--- nothing is summed), and the last days come from receivable_last through the calendar.
+-- nothing is summed), and the last days come from receivable_last.
 -- The joins are planned in the order written: working out an order for this many tables costs
 -- more than it saves. Each call is planned for its own arguments: a plan made for any
 -- arguments tests the search, staff and sector on every row and takes twice as long.
@@ -252,9 +215,9 @@ begin
            c.annualfee,
            c.status::varchar,
            round(coalesce(o.due, 0), 2),
-           di.bs_date::varchar,
-           dr.bs_date::varchar,
-           dv.bs_date::varchar,
+           l.invoice_bs::varchar,
+           l.receipt_bs::varchar,
+           l.visit_bs::varchar,
            round(coalesce(y4.invoiced, 0), 2), round(coalesce(y4.discount, 0), 2),
            round(coalesce(y4.paid, 0), 2),
            round(coalesce(y3.invoiced, 0), 2), round(coalesce(y3.discount, 0), 2),
@@ -274,9 +237,6 @@ begin
     left join receivable_year y0 on y0.sn = c.sn and y0.fy = y[5]
     left join owing o on o.sn = c.sn
     left join receivable_last l on l.sn = c.sn
-    left join calendar di on di.ad_date = l.invoice_day
-    left join calendar dr on dr.ad_date = l.receipt_day
-    left join calendar dv on dv.ad_date = l.visit_day
     left join emplist e on e.id = s.staff
     left join clientgroup g on g.grpid = s.grpid
     left join program_version pv on pv.sn = s.program_version_id

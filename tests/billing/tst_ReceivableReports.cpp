@@ -126,7 +126,8 @@ QString rowsOf(const QString& statement, const QString& column) {
     return out.join(QLatin1Char(','));
 }
 
-// Contract rows whose kept last invoice, receipt or visit day differs from their rows.
+// Contract rows whose kept last invoice, receipt or visit day (or its BS name) differs from
+// their rows.
 int lastDaysAstray(BillingFixture& f) {
     return f
         .value(QStringLiteral(R"(
@@ -142,6 +143,9 @@ int lastDaysAstray(BillingFixture& f) {
         where t.i is distinct from l.invoice_day
            or t.r is distinct from l.receipt_day
            or t.v is distinct from l.visit_day
+           or l.invoice_bs is distinct from (select bs_date from calendar where ad_date = t.i)
+           or l.receipt_bs is distinct from (select bs_date from calendar where ad_date = t.r)
+           or l.visit_bs is distinct from (select bs_date from calendar where ad_date = t.v)
     )"))
         .toInt();
 }
@@ -315,7 +319,7 @@ private slots:
     }
 
     // The last days follow edits, moves and deletes too, of visits as of invoices and
-    // receipts.
+    // receipts, and a change of the calendar.
     void lastDaysFollowWrites() {
         BillingFixture f;
         balanceData(f);
@@ -346,6 +350,16 @@ private slots:
                  "Om Pharma Old|-|-|" + bs(2024, 2, 5),
                  "city clinic|" + bs(2017, 10, 1) + "|" + bs(2017, 10, 2) + "|-"})
                 .join(QLatin1Char(',')));
+        QCOMPARE(lastDaysAstray(f), 0);
+
+        // A corrected calendar renames the kept days.
+        f.exec(QStringLiteral(
+            "update calendar set bs_date = '2080/11/99' where ad_date = '2024-03-01'"));
+        QCOMPARE(rowsOf(QStringLiteral("select max_visit_date from (%1) b where b.firmname = "
+                                       "'Om Pharma'")
+                            .arg(rq::clientBalanceFy(orv::Dialect(), {})),
+                        QStringLiteral("max_visit_date")),
+                 QStringLiteral("2080/11/99"));
         QCOMPARE(lastDaysAstray(f), 0);
     }
 
