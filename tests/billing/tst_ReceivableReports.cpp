@@ -126,6 +126,30 @@ QString rowsOf(const QString& statement, const QString& column) {
     return out.join(QLatin1Char(','));
 }
 
+// Contract rows whose kept last invoice, receipt or visit day (or its BS name) differs from
+// their rows.
+int lastDaysAstray(BillingFixture& f) {
+    return f
+        .value(QStringLiteral(R"(
+        select count(*) from (
+            select s.sn,
+                   (select max(a.ddate) from invoice a where a.sn = s.sn) as i,
+                   (select max(a.ddate) from cashreceipt a where a.sn = s.sn) as r,
+                   (select max(a.ddate) from clientvisit a where a.sn = s.sn) as v
+            from (select sn from invoice union select sn from cashreceipt
+                  union select sn from clientvisit) s
+            where s.sn is not null) t
+        full join receivable_last l on l.sn = t.sn
+        where t.i is distinct from l.invoice_day
+           or t.r is distinct from l.receipt_day
+           or t.v is distinct from l.visit_day
+           or l.invoice_bs is distinct from (select bs_date from calendar where ad_date = t.i)
+           or l.receipt_bs is distinct from (select bs_date from calendar where ad_date = t.r)
+           or l.visit_bs is distinct from (select bs_date from calendar where ad_date = t.v)
+    )"))
+        .toInt();
+}
+
 } // namespace
 
 class ReceivableReports : public QObject {
@@ -291,6 +315,52 @@ private slots:
         )"))
                      .toInt(),
                  0);
+        QCOMPARE(lastDaysAstray(f), 0);
+    }
+
+    // The last days follow edits, moves and deletes too, of visits as of invoices and
+    // receipts, and a change of the calendar.
+    void lastDaysFollowWrites() {
+        BillingFixture f;
+        balanceData(f);
+        f.exec(QStringLiteral(R"(
+            insert into clientvisit (inv_no, ddate, fy, firm, sn, id, staff)
+                values ('KACV0000002', '2024-04-01', 'K', 1, 11, 1, 1),
+                       ('KACV0000003', '2024-02-01', 'K', 1, 12, 1, 1),
+                       ('KACV0000004', '2024-02-05', 'K', 1, 12, 1, 1);
+            delete from clientvisit where inv_no = 'KACV0000002';
+            update clientvisit set sn = 13 where inv_no = 'KACV0000004';
+            update invoice set ddate = '2023-12-01' where inv_no = 'KASL0000002';
+            update cashreceipt set sn = 12 where r_no = 'KARE0000002';
+            delete from invoice where inv_no = 'KASL0000003';
+            update invoice set sn = 22 where inv_no = 'FASL0000001';
+        )"));
+        const QString fields = QStringLiteral(
+            "select firmname || '|' || coalesce(max_inv_date, '-') || '|' || "
+            "coalesce(r_date, '-') || '|' || coalesce(max_visit_date, '-') as line from (%1) b "
+            "order by b.sno");
+        const auto bs = [](int y, int m, int d) { return orv::adtobs(QDate(y, m, d)); };
+        QCOMPARE(
+            rowsOf(fields.arg(rq::clientBalanceFy(orv::Dialect(), {})), QStringLiteral("line")),
+            QStringList(
+                {"Bir Hospital|" + bs(2024, 2, 1) + "|" + bs(2024, 2, 2) + "|-",
+                 "Bir Hospital Pharmacy|" + bs(2018, 10, 1) + "|" + bs(2023, 9, 2) + "|-",
+                 "Om Pharma|" + bs(2023, 12, 1) + "|" + bs(2023, 8, 5) + "|" + bs(2024, 3, 1),
+                 "Om Pharma Branch|-|" + bs(2024, 1, 20) + "|" + bs(2024, 2, 1),
+                 "Om Pharma Old|-|-|" + bs(2024, 2, 5),
+                 "city clinic|" + bs(2017, 10, 1) + "|" + bs(2017, 10, 2) + "|-"})
+                .join(QLatin1Char(',')));
+        QCOMPARE(lastDaysAstray(f), 0);
+
+        // A corrected calendar renames the kept days.
+        f.exec(QStringLiteral(
+            "update calendar set bs_date = '2080/11/99' where ad_date = '2024-03-01'"));
+        QCOMPARE(rowsOf(QStringLiteral("select max_visit_date from (%1) b where b.firmname = "
+                                       "'Om Pharma'")
+                            .arg(rq::clientBalanceFy(orv::Dialect(), {})),
+                        QStringLiteral("max_visit_date")),
+                 QStringLiteral("2080/11/99"));
+        QCOMPARE(lastDaysAstray(f), 0);
     }
 
     void balanceFilters_data() {
