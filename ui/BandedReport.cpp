@@ -203,6 +203,8 @@ int BandedReport::pageCount() const {
 }
 
 struct ReportPainter::Private {
+    static constexpr qsizetype kShapedKept = 20000;
+
     // A text as the device shapes it, kept for its next appearance.
     struct Shaped {
         QList<QGlyphRun> runs;
@@ -256,6 +258,9 @@ struct ReportPainter::Private {
         auto it = f.shaped.constFind(text);
         if (it != f.shaped.cend())
             return *it;
+        // Texts seen once (a visit's service, say) would otherwise pile up over a long list.
+        if (f.shaped.size() >= kShapedKept)
+            f.shaped.clear();
         QTextLayout layout(text, f.font);
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
@@ -332,8 +337,11 @@ struct ReportPainter::Private {
         if (s->advance > width - 1) {
             const QPair<QString, int> key(text, width);
             auto it = f.elided.constFind(key);
-            if (it == f.elided.cend())
+            if (it == f.elided.cend()) {
+                if (f.elided.size() >= kShapedKept)
+                    f.elided.clear();
                 it = f.elided.insert(key, f.metrics.elidedText(text, Qt::ElideRight, width));
+            }
             if (*it != text)
                 s = &shape(f, *it);
         }
