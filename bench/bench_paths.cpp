@@ -6,7 +6,8 @@
 // with log_statement=all on the program's connections (PGOPTIONS), and the log between two
 // sizes of the file holds what it sent. A prepared query (Qt sends PREPARE, EXECUTE and
 // DEALLOCATE) counts as one statement with bound values. Painting is left out: offscreen it
-// says nothing about a real display.
+// says nothing about a real display. The report preview's pages are the exception: they are
+// drawn into images, the same work on any display.
 //
 // Needs ORVANTE_BENCH_PGHOST (socket folder) and ORVANTE_BENCH_DBNAME, a database filled by
 // "orvante-db demo", and ORVANTE_BENCH_SERVER_LOG, the server's log file. bench/run sets
@@ -31,6 +32,7 @@
 #include "MainMenufrm.h"
 #include "Modal.h"
 #include "ProgTypewiseClientList_frm.h"
+#include "ReportPreview.h"
 #include "Reports.h"
 #include "RequestFile.h"
 #include "ScriptedPrompter.h"
@@ -959,8 +961,10 @@ std::vector<Path> paths(Bench& b) {
         [](QWidget&) {});
     bookPaths(b, list);
 
-    // The report program's work on a request of each family: its statement, then every page
-    // drawn into a PDF in memory, as the preview draws every page before it shows the first.
+    // The report program's work on a request of each family, twice: its statement, then
+    // every page drawn into a PDF in memory as printing or saving draws them; and its
+    // statement, then the preview window laid out with the pages in view drawn, what the
+    // user waits for before the first page shows.
     const QString yearRange =
         QStringLiteral("INIT=%1\nFINAL=%2\n")
             .arg(reportdate(sub.adDates.first()), reportdate(sub.adDates.last()));
@@ -980,16 +984,29 @@ std::vector<Path> paths(Bench& b) {
     for (const auto& [name, keys] : reports) {
         const RequestFile request = RequestFile::fromText(
             QStringLiteral("REPORT=%1\nCOMPANY=Bench\n").arg(QLatin1String(name)) + keys);
+        const auto build = [request] {
+            return buildReport(request, mainDb(), QDateTime(QDate(2026, 1, 1), QTime()));
+        };
         list.push_back({std::string("report ") + name, openProgram, nothing,
-                        [request] {
+                        [build] {
                             QBuffer out;
                             out.open(QIODevice::WriteOnly);
                             QPdfWriter writer(&out);
                             writer.setResolution(600);
-                            buildReport(request, mainDb(), QDateTime(QDate(2026, 1, 1), QTime()))
-                                .render(writer);
+                            build().render(writer);
                             if (out.size() == 0)
                                 throw std::runtime_error("the report drew nothing");
+                        },
+                        nothing, closeProgram});
+        list.push_back({std::string("report ") + name + " first page", openProgram, nothing,
+                        [build, program] {
+                            const BandedReport report = build();
+                            ReportPreview preview(report, program().prompter);
+                            preview.setWindowState(Qt::WindowNoState);
+                            preview.resize(1280, 960);
+                            preview.show();
+                            if (preview.grab().isNull() || preview.pageCount() < 1)
+                                throw std::runtime_error("the preview showed nothing");
                         },
                         nothing, closeProgram});
     }

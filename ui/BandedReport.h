@@ -10,8 +10,10 @@
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 
 class QPagedPaintDevice;
+class QPaintDevice;
 class QPainter;
 class QPrinter;
 class QWidget;
@@ -112,6 +114,16 @@ public:
     ReportElement* element(const QString& name);
 
     QPageLayout pageLayout() const;
+
+    // Where a band prints: the band, the record it shows and its top on the page in mm.
+    struct Placed {
+        int band;
+        int row;
+        qreal y;
+    };
+    using Page = QList<Placed>;
+    // The pages with the current records, worked out without drawing anything.
+    QList<Page> layOut() const;
     // Pages the layout takes with the current records.
     int pageCount() const;
     // Draws every page on a device whose page layout is already set.
@@ -119,21 +131,32 @@ public:
     void render(QPrinter& printer) const;
     // Throws FileError when the file cannot be written.
     void writePdf(const QString& fileName) const;
-    // The preview window: maximised, zoomed to the page width, printing from it and saving
-    // a PDF with its "Save PDF" button.
+    // The preview window (ReportPreview): maximised, zoomed to the page width, drawing the
+    // pages as they come into view, printing from it and saving a PDF with its "Save PDF"
+    // button.
     void preview(Prompter& prompter, QWidget* parent = nullptr) const;
     // Straight to the default printer.
     void print() const;
+};
+
+// Draws the pages of a laid-out report on devices of one resolution. It keeps the fonts and
+// the texts it has measured for the next pages: a long list repeats most of its texts.
+class ReportPainter {
+public:
+    // The device gives the resolution the pages are drawn at; only its resolution is kept.
+    // The report must outlive the painter.
+    ReportPainter(const BandedReport& report, QList<BandedReport::Page> pages,
+                  const QPaintDevice& device);
+    ~ReportPainter();
+
+    int pageCount() const;
+    // Page index (from 0) with the painter's origin at the top-left corner of the area
+    // inside the margins.
+    void drawPage(QPainter& painter, int index);
 
 private:
-    struct Placed {
-        int band;
-        int row;
-        qreal y;
-    };
-    QList<QList<Placed>> paginate() const;
-    void drawPage(QPainter& painter, const QList<Placed>& page, int pageNo, int pages,
-                  qreal dotsPerMm) const;
+    struct Private;
+    std::unique_ptr<Private> d;
 };
 
 } // namespace orv

@@ -7,6 +7,7 @@
 #include "Db.h"
 #include "Fields.h"
 #include "Modal.h"
+#include "ReportPreview.h"
 #include "ScriptedPrompter.h"
 #include "Session.h"
 #include "TestDb.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -430,7 +430,7 @@ private slots:
         edit(screen, "txtamount")->setText(QStringLiteral("500"));
         bool previewed = false;
         const auto previous = orv::setModalDriver([&](QDialog& d) {
-            auto* preview = qobject_cast<QPrintPreviewDialog*>(&d);
+            auto* preview = qobject_cast<orv::ReportPreview*>(&d);
             if (!preview)
                 return 0;
             previewed = true;

@@ -385,7 +385,7 @@ private slots:
         QCOMPARE(cell.data(Qt::BackgroundRole).value<QColor>(), QColor(255, 128, 0));
         screen.invoicesGrid->setCurrentIndex(cell);
         emit screen.invoicesGrid->doubleClicked(cell);
-        QCOMPARE(f.dialogs.last(), QStringLiteral("QPrintPreviewDialog"));
+        QCOMPARE(f.dialogs.last(), QStringLiteral("ReportPreview"));
     }
 };
 

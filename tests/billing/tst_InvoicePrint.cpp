@@ -1,5 +1,6 @@
 #include "Db.h"
 #include "Modal.h"
+#include "ReportPreview.h"
 #include "ScriptedPrompter.h"
 #include "Session.h"
 #include "TestDb.h"
@@ -7,7 +8,6 @@
 #include "invoice_qrp.h"
 
 #include <QAction>
-#include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -131,7 +131,7 @@ private slots:
         prompter.files.enqueue(file);
         bool seen = false;
         const auto previous = orv::setModalDriver([&](QDialog& d) {
-            auto* preview = qobject_cast<QPrintPreviewDialog*>(&d);
+            auto* preview = qobject_cast<orv::ReportPreview*>(&d);
             if (!preview)
                 return 0;
             seen = true;

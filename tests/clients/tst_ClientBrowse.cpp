@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <QPrintPreviewDialog>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 
@@ -277,7 +276,7 @@ private slots:
         };
         grid(screen, "DBGrid1")->setCurrentIndex(grid(screen, "DBGrid1")->model()->index(0, 0));
         emit grid(screen, "DBGrid1")->doubleClicked(grid(screen, "DBGrid1")->currentIndex());
-        QCOMPARE(f.dialogs, QStringList{QStringLiteral("QPrintPreviewDialog")});
+        QCOMPARE(f.dialogs, QStringList{QStringLiteral("ReportPreview")});
         QCOMPARE(title, QStringLiteral("Invoice"));
     }
 
