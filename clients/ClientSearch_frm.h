@@ -37,10 +37,10 @@ struct ClientPick {
 };
 
 // Chooses a contract row. Shown modally it lists the active clients; used silently (callers
-// refreshing a known row, the client screen opened with a preset) the caller sets SN1, calls
-// refreshqry1, refreshqry("") and refreshqry3 in turn and reads the results without
-// showing it. The list is a per-user snapshot built once per use, so typing filters one
-// table instead of repeating the joins.
+// refreshing a known row) the caller sets SN1, calls refreshqry1, refreshqry("") and
+// refreshqry3 in turn and reads the results without showing it (presetClient reads the same
+// without the window). The list is a per-user snapshot built once per use, so typing filters
+// one table instead of repeating the joins.
 class TClientSearch_frm : public LookupDialog, public ClientPick {
     Q_OBJECT
 public:
@@ -50,8 +50,6 @@ public:
     int SN1 = 0;
     QString due;           // "YES": only clients with unpaid invoices
     QString client_status; // status kept in the snapshot; empty: any
-
-    // The results are the ClientPick fields.
 
     // Builds the snapshot.
     void refreshqry1();
