@@ -441,6 +441,10 @@ void TClientInfo_frm::buildScreen() {
         readable.setColor(QPalette::Disabled, QPalette::Text, QColor(0x30, 0x30, 0x30));
         list->setPalette(readable);
     }
+    // Built as the screen opens, read-only and without the new-row panel: set on hidden
+    // widgets, the first showing has nothing to lay out again.
+    newRowPanel->hide();
+    setRecordEditable(false);
     // The designed size, shrunk to fit smaller screens.
     QSize size(1360, 740);
     if (const QScreen* sc = screen())
@@ -553,7 +557,9 @@ void TClientInfo_frm::showEvent(QShowEvent* event) {
     programRateField->setText(formatamount(Amount(), places()));
     annualFeeField->setText(formatamount(Amount(), places()));
     loadLists();
-    loadPlatforms();
+    // A preset row fills the platform and its lists with the row's own at once.
+    if (SN1 <= 0)
+        loadPlatforms();
     loadFirms();
     setRecordEditable(false);
     m_blink->start();
