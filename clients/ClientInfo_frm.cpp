@@ -33,6 +33,7 @@
 #include "pansearch_frm.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
@@ -42,6 +43,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QSqlField>
@@ -176,7 +178,11 @@ void TClientInfo_frm::buildScreen() {
         f.setBold(true);
         f.setPointSizeF(f.pointSizeF() + 1);
         dueLabel->setFont(f);
-        dueLabel->setStyleSheet(QStringLiteral("color: #0000c0;"));
+        // Colours by palette: a style sheet anywhere in the dialog would have every
+        // widget of it polished through the style-sheet style when shown.
+        QPalette blue = dueLabel->palette();
+        blue.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xc0));
+        dueLabel->setPalette(blue);
         // It blinks: the layout keeps its place while it is off.
         QSizePolicy keep = dueLabel->sizePolicy();
         keep.setRetainSizeWhenHidden(true);
@@ -285,7 +291,11 @@ void TClientInfo_frm::buildScreen() {
     newRowPanel = new QWidget(left);
     newRowPanel->setObjectName(QStringLiteral("Panel7"));
     newRowPanel->setAutoFillBackground(true);
-    newRowPanel->setStyleSheet(QStringLiteral("#Panel7 { background: #e8eef8; }"));
+    {
+        QPalette shade = newRowPanel->palette();
+        shade.setColor(QPalette::Window, QColor(0xe8, 0xee, 0xf8));
+        newRowPanel->setPalette(shade);
+    }
     auto* p7 = new QGridLayout(newRowPanel);
     p7->setContentsMargins(6, 4, 6, 4);
     newRowNameField = textField(newRowPanel, "txtnewfirm", 50);
@@ -425,7 +435,16 @@ void TClientInfo_frm::buildScreen() {
     reportRefusals(this, m_prompter);
     chainEnter();
     // Read-only lists stay readable.
-    setStyleSheet(QStringLiteral("QComboBox:disabled { color: #303030; }"));
+    for (QComboBox* list : findChildren<QComboBox*>()) {
+        QPalette readable = list->palette();
+        readable.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x30, 0x30, 0x30));
+        readable.setColor(QPalette::Disabled, QPalette::Text, QColor(0x30, 0x30, 0x30));
+        list->setPalette(readable);
+    }
+    // Built as the screen opens, read-only and without the new-row panel: set on hidden
+    // widgets, the first showing has nothing to lay out again.
+    newRowPanel->hide();
+    setRecordEditable(false);
     // The designed size, shrunk to fit smaller screens.
     QSize size(1360, 740);
     if (const QScreen* sc = screen())
@@ -538,7 +557,9 @@ void TClientInfo_frm::showEvent(QShowEvent* event) {
     programRateField->setText(formatamount(Amount(), places()));
     annualFeeField->setText(formatamount(Amount(), places()));
     loadLists();
-    loadPlatforms();
+    // A preset row fills the platform and its lists with the row's own at once.
+    if (SN1 <= 0)
+        loadPlatforms();
     loadFirms();
     setRecordEditable(false);
     m_blink->start();
@@ -647,28 +668,28 @@ bool TClientInfo_frm::fillGrid(StyledQueryModel* model, const QString& statement
 // Picking and loading a client
 
 void TClientInfo_frm::pickClient() {
-    TClientSearch_frm search(m_session, m_prompter, this);
-    search.SN1 = SN1;
+    ClientPick pick;
     if (SN1 <= 0) {
+        TClientSearch_frm search(m_session, m_prompter, this);
+        search.SN1 = SN1;
         // Esc, or Enter on an empty list, is no choice: the screen stays as it was.
         if (execModal(search) != QDialog::Accepted || search.sn <= 0)
             return;
+        pick = search;
     } else {
-        search.cbostatus->setCurrentText(QStringLiteral("All"));
-        search.refreshqry1();
-        search.refreshqry(QString());
-        search.refreshqry3();
+        // A preset row needs the search's reading, not its window.
+        pick = presetClient(m_session, m_prompter, SN1);
     }
     saveButton->setEnabled(false);
     autoAccountBox->setChecked(false);
     setRecordEditable(false);
-    fillFromSearch(search);
-    reloadAll(search.id);
+    fillFromSearch(pick);
+    reloadAll(pick.id);
     supervisorField->setFocus();
-    readDue(search.sn);
+    readDue(pick.sn);
 }
 
-void TClientInfo_frm::fillFromSearch(const TClientSearch_frm& s) {
+void TClientInfo_frm::fillFromSearch(const ClientPick& s) {
     clientIdField->setText(QString::number(s.id));
     m_clientId = s.id;
     m_rowSn = s.sn;

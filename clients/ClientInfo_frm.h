@@ -27,6 +27,7 @@ class TDateRangeFrm;
 class TUptoDate_Frm;
 class Workstation;
 struct ClientDocument;
+struct ClientPick;
 struct ClientReportItem;
 struct Session;
 
@@ -129,7 +130,7 @@ private:
 
     ClientDocument document() const;
     void setRecordEditable(bool editable);
-    void fillFromSearch(const TClientSearch_frm& search);
+    void fillFromSearch(const ClientPick& pick);
     void loadContractRow(int rowSn);
     void loadSite(int clientId);
     void loadContractRows();

@@ -17,6 +17,8 @@
 #include <QMenuBar>
 #include <QSqlError>
 #include <QSqlField>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QVBoxLayout>
 
 namespace orv {
@@ -120,8 +122,7 @@ void TClientSearch_frm::refreshqry(const QString& text) {
     m_grid->resizeColumnsToContents();
 }
 
-void TClientSearch_frm::refreshqry3() {
-    const QSqlRecord r = current();
+void ClientPick::take(const QSqlRecord& r) {
     const auto text = [&r](const char* column) {
         return r.isEmpty() ? QString() : r.value(QLatin1String(column)).toString();
     };
@@ -145,6 +146,31 @@ void TClientSearch_frm::refreshqry3() {
     particular = text("particular");
     area_id = number("area_id");
     area_name = text("area_name");
+}
+
+void TClientSearch_frm::refreshqry3() {
+    take(current());
+}
+
+ClientPick presetClient(Session& session, Prompter& prompter, int sn) {
+    const Dialect d = Dialect::of(session);
+    droptable(d, clientqueries::clientSearchTable(session.gUserId));
+    try {
+        execsql(clientqueries::clientSearchSnapshot(d, session.gUserId, QString(), QString(), sn));
+    } catch (const DbError& e) {
+        showError(prompter, e);
+    }
+    QSqlQueryModel list;
+    try {
+        fillModel(list, clientqueries::clientSearchList(d, session.gUserId, QString(), sn,
+                                                        QStringLiteral("All")));
+    } catch (const DbError&) {
+        // No snapshot: nothing picked.
+        list.clear();
+    }
+    ClientPick pick;
+    pick.take(list.rowCount() > 0 ? list.record(0) : QSqlRecord());
+    return pick;
 }
 
 void TClientSearch_frm::dataConnect() {

@@ -6,27 +6,14 @@
 #include <QDate>
 
 class QComboBox;
+class QSqlRecord;
 
 namespace orv {
 
 struct Session;
 
-// Chooses a contract row. Shown modally it lists the active clients; used silently (callers
-// refreshing a known row, the client screen opened with a preset) the caller sets SN1, calls
-// refreshqry1, refreshqry("") and refreshqry3 in turn and reads the results without
-// showing it. The list is a per-user snapshot built once per use, so typing filters one
-// table instead of repeating the joins.
-class TClientSearch_frm : public LookupDialog {
-    Q_OBJECT
-public:
-    TClientSearch_frm(Session& session, Prompter& prompter, QWidget* parent = nullptr);
-
-    // Inputs
-    int SN1 = 0;
-    QString due;           // "YES": only clients with unpaid invoices
-    QString client_status; // status kept in the snapshot; empty: any
-
-    // Results
+// The contract row a client search picked, with its site and account.
+struct ClientPick {
     int id = 0;
     int sn = 0;
     QString firmname;
@@ -44,6 +31,25 @@ public:
     int area_id = 0;
     QString particular;
     QString area_name;
+
+    // From a row of the search's list; an empty record picks nothing.
+    void take(const QSqlRecord& row);
+};
+
+// Chooses a contract row. Shown modally it lists the active clients; used silently (callers
+// refreshing a known row) the caller sets SN1, calls refreshqry1, refreshqry("") and
+// refreshqry3 in turn and reads the results without showing it (presetClient reads the same
+// without the window). The list is a per-user snapshot built once per use, so typing filters
+// one table instead of repeating the joins.
+class TClientSearch_frm : public LookupDialog, public ClientPick {
+    Q_OBJECT
+public:
+    TClientSearch_frm(Session& session, Prompter& prompter, QWidget* parent = nullptr);
+
+    // Inputs
+    int SN1 = 0;
+    QString due;           // "YES": only clients with unpaid invoices
+    QString client_status; // status kept in the snapshot; empty: any
 
     // Builds the snapshot.
     void refreshqry1();
@@ -65,5 +71,9 @@ private:
     Session& m_session;
     bool m_shownOnce = false;
 };
+
+// The contract row sn as the search used silently picks it (SN1 = sn, every status), through
+// the same snapshot and list, without building the search's window. Errors are shown.
+ClientPick presetClient(Session& session, Prompter& prompter, int sn);
 
 } // namespace orv
