@@ -46,7 +46,7 @@ private:
     void readPage(int n, QSqlQuery& query) const;
 
     int m_rows = 0;
-    int m_pageSize = 200;
+    int m_pageSize = 100;
     PageStatement m_statement;
     QString m_connection;
     mutable QHash<int, QList<QSqlRecord>> m_pages;
