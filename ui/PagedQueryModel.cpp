@@ -21,9 +21,7 @@ void PagedQueryModel::open(int rows, PageStatement page, const QSqlDatabase& db)
         clear();
         throwQueryError(q, text);
     }
-    QList<QSqlRecord> first;
-    while (q.next())
-        first << q.record();
+    const QList<Row> first = readRows(q);
     // The count and the first page are two statements: the list may have changed between.
     m_rows = first.size() < m_pageSize ? int(first.size()) : std::max(rows, int(first.size()));
     m_statement = std::move(page);
@@ -44,11 +42,24 @@ bool PagedQueryModel::canFetchMore(const QModelIndex&) const {
 
 void PagedQueryModel::fetchMore(const QModelIndex&) {}
 
-const QList<QSqlRecord>& PagedQueryModel::page(int n) const {
+QList<PagedQueryModel::Row> PagedQueryModel::readRows(QSqlQuery& query) {
+    QList<Row> rows;
+    const int columns = query.record().count();
+    while (query.next()) {
+        Row row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << query.value(c);
+        rows << row;
+    }
+    return rows;
+}
+
+const QList<PagedQueryModel::Row>& PagedQueryModel::page(int n) const {
     auto it = m_pages.constFind(n);
     if (it != m_pages.constEnd())
         return *it;
-    QList<QSqlRecord>& rows = m_pages[n];
+    QList<Row>& rows = m_pages[n];
     const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     const QString text = m_statement(n * m_pageSize, m_pageSize);
     QSqlQuery q(db);
@@ -61,24 +72,27 @@ const QList<QSqlRecord>& PagedQueryModel::page(int n) const {
             self, [self, message] { emit self->readFailed(message); }, Qt::QueuedConnection);
         return rows;
     }
-    while (q.next())
-        rows << q.record();
+    rows = readRows(q);
     return rows;
 }
 
 QSqlRecord PagedQueryModel::rowRecord(int row) const {
+    QSqlRecord r = record();
     if (row < 0 || row >= m_rows)
-        return record();
-    const QList<QSqlRecord>& rows = page(row / m_pageSize);
+        return r;
+    const QList<Row>& rows = page(row / m_pageSize);
     const int at = row % m_pageSize;
-    return at < rows.size() ? rows.at(at) : record();
+    if (at < rows.size())
+        for (int c = 0; c < r.count() && c < rows.at(at).size(); ++c)
+            r.setValue(c, rows.at(at).at(c));
+    return r;
 }
 
 QVariant PagedQueryModel::cellValue(const QModelIndex& item, int role) const {
     if (!item.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole) ||
         item.row() >= m_rows)
         return QVariant();
-    const QList<QSqlRecord>& rows = page(item.row() / m_pageSize);
+    const QList<Row>& rows = page(item.row() / m_pageSize);
     const int at = item.row() % m_pageSize;
     return at < rows.size() ? rows.at(at).value(item.column()) : QVariant();
 }

@@ -42,14 +42,16 @@ protected:
     QVariant cellValue(const QModelIndex& item, int role) const override;
 
 private:
-    const QList<QSqlRecord>& page(int n) const;
-    void readPage(int n, QSqlQuery& query) const;
+    using Row = QVariantList;
+    const QList<Row>& page(int n) const;
+    static QList<Row> readRows(QSqlQuery& query);
 
     int m_rows = 0;
     int m_pageSize = 100;
     PageStatement m_statement;
     QString m_connection;
-    mutable QHash<int, QList<QSqlRecord>> m_pages;
+    // The values of each row read, by page; a row's record is made only when asked for.
+    mutable QHash<int, QList<Row>> m_pages;
 };
 
 } // namespace orv
