@@ -141,6 +141,8 @@ void TCashReceiptBook_frm::buildScreen() {
 
     DBGrid1 = makeGrid(this, "DBGrid1", m_session);
     DBGrid1->sortModel()->setServerSorted(true);
+    // Column widths from a screenful of rows, as the first page brings them.
+    DBGrid1->horizontalHeader()->setResizeContentsPrecision(30);
     DBGrid1->horizontalHeader()->setCursor(Qt::PointingHandCursor);
     DBGrid1->installEventFilter(this);
     m_model = new PagedQueryModel(this);

@@ -164,6 +164,8 @@ void TInvoiceBook_frm::buildScreen() {
 
     DBGrid1 = makeGrid(this, "DBGrid1", m_session);
     DBGrid1->sortModel()->setServerSorted(true);
+    // Column widths from a screenful of rows, as the first page brings them.
+    DBGrid1->horizontalHeader()->setResizeContentsPrecision(30);
     DBGrid1->horizontalHeader()->setCursor(Qt::PointingHandCursor);
     m_model = new PagedQueryModel(this);
     connect(m_model, &PagedQueryModel::readFailed, this,

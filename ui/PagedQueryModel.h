@@ -47,7 +47,7 @@ private:
     static QList<Row> readRows(QSqlQuery& query);
 
     int m_rows = 0;
-    int m_pageSize = 100;
+    int m_pageSize = 50;
     PageStatement m_statement;
     QString m_connection;
     // The values of each row read, by page; a row's record is made only when asked for.
