@@ -48,8 +48,17 @@ struct ListOrder {
 namespace bookqueries {
 
 QString invoiceBookFrom(const Dialect& d, const InvoiceBookFilter& f);
+// The whole list, for printing and export.
 QString invoiceBookList(const Dialect& d, const InvoiceBookFilter& f, const ListOrder& order = {});
-// amount, paid, discount, due of the listed rows.
+// At most limit rows of the list from row offset (from 0), in the list's order: the order is
+// worked out on the keys, the rows are looked up whole only for the page.
+QString invoiceBookPage(const Dialect& d, const InvoiceBookFilter& f, const ListOrder& order,
+                        int offset, int limit);
+// The row (from 0) of the invoice in the list's order as "at_row"; no row when it is not
+// listed.
+QString invoiceBookPosition(const Dialect& d, const InvoiceBookFilter& f, const ListOrder& order,
+                            const QString& invNo);
+// rows (the count), amount, paid, discount, due of the listed rows.
 QString invoiceBookTotals(const Dialect& d, const InvoiceBookFilter& f);
 
 } // namespace bookqueries
@@ -73,7 +82,13 @@ struct ReceiptBookFilter {
 namespace bookqueries {
 
 QString receiptBookList(const Dialect& d, const ReceiptBookFilter& f, const ListOrder& order = {});
-// amount (money received), discount, tds, discount_100, discount_partial of the listed rows.
+// As invoiceBookPage and invoiceBookPosition, for receipts.
+QString receiptBookPage(const Dialect& d, const ReceiptBookFilter& f, const ListOrder& order,
+                        int offset, int limit);
+QString receiptBookPosition(const Dialect& d, const ReceiptBookFilter& f, const ListOrder& order,
+                            const QString& rNo);
+// rows (the count), amount (money received), discount, tds, discount_100, discount_partial of
+// the listed rows.
 QString receiptBookTotals(const Dialect& d, const ReceiptBookFilter& f);
 // The money received in the clearing month, by the staff and name conditions.
 QString receiptBankAmount(const Dialect& d, const ReceiptBookFilter& f);

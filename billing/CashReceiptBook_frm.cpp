@@ -12,6 +12,7 @@
 #include "Fields.h"
 #include "LookupDialog.h"
 #include "Modal.h"
+#include "PagedQueryModel.h"
 #include "PostingReport.h"
 #include "Prompter.h"
 #include "ReportExport.h"
@@ -140,9 +141,13 @@ void TCashReceiptBook_frm::buildScreen() {
 
     DBGrid1 = makeGrid(this, "DBGrid1", m_session);
     DBGrid1->sortModel()->setServerSorted(true);
+    // Column widths from a screenful of rows, as the first page brings them.
+    DBGrid1->horizontalHeader()->setResizeContentsPrecision(30);
     DBGrid1->horizontalHeader()->setCursor(Qt::PointingHandCursor);
     DBGrid1->installEventFilter(this);
-    m_model = new StyledQueryModel(this);
+    m_model = new PagedQueryModel(this);
+    connect(m_model, &PagedQueryModel::readFailed, this,
+            [this](const QString& message) { m_prompter.information(message); });
     m_model->setAmountFields({QStringLiteral("total"), QStringLiteral("discount"),
                               QStringLiteral("tds"), QStringLiteral("amount")});
     m_model->setRowStyler([this](const QSqlRecord& r) {
@@ -320,13 +325,19 @@ void TCashReceiptBook_frm::refresh(const QString& search) {
 
 bool TCashReceiptBook_frm::runList(const QString& search) {
     try {
+        const Dialect d = Dialect::of(m_session);
         const ReceiptBookFilter f = filter(search);
-        const QString statement = bookqueries::receiptBookList(Dialect::of(m_session), f, m_order);
-        openModel(*m_model, statement);
-        m_statement = statement;
+        const ListOrder order = m_order;
+        // The count comes with the totals; the rows are read a page at a time as the grid
+        // reaches them.
+        const int rows = showTotals(f);
+        m_model->open(rows, [d, f, order](int offset, int limit) {
+            return bookqueries::receiptBookPage(d, f, order, offset, limit);
+        });
+        m_statement = bookqueries::receiptBookList(d, f, order);
+        m_filter = f;
         m_search = search;
         showColumns();
-        showTotals(f);
         txtbsmonth->clear();
         return true;
     } catch (const std::exception& e) {
@@ -335,7 +346,7 @@ bool TCashReceiptBook_frm::runList(const QString& search) {
     }
 }
 
-void TCashReceiptBook_frm::showTotals(const ReceiptBookFilter& f) {
+int TCashReceiptBook_frm::showTotals(const ReceiptBookFilter& f) {
     const Dialect d = Dialect::of(m_session);
     SqlQuery q;
     q.exec(bookqueries::receiptBookTotals(d, f));
@@ -352,6 +363,7 @@ void TCashReceiptBook_frm::showTotals(const ReceiptBookFilter& f) {
     bank.exec(bookqueries::receiptBankAmount(d, f));
     bank.next();
     show(txtbankamount, bank.value(QStringLiteral("amount")));
+    return q.value(QStringLiteral("rows")).toInt();
 }
 
 void TCashReceiptBook_frm::showColumns() {
@@ -381,17 +393,20 @@ void TCashReceiptBook_frm::showColumns() {
 }
 
 QSqlRecord TCashReceiptBook_frm::currentRow() const {
-    if (!DBGrid1->currentIndex().isValid())
+    const QModelIndex current = DBGrid1->currentIndex();
+    if (!current.isValid())
         return {};
-    return currentRecord(*DBGrid1, *m_model);
+    return m_model->rowRecord(DBGrid1->sortModel()->mapToSource(current).row());
 }
 
 bool TCashReceiptBook_frm::locate(const QString& rNo) {
     const int column = DBGrid1->sortModel()->columnOfField(QStringLiteral("r_no"));
-    const int row = findrow(*DBGrid1, QStringLiteral("r_no"), rNo);
-    if (row < 0)
+    // The server says where the receipt stands: the rows before it need not be read.
+    const QVariant row =
+        scalar(bookqueries::receiptBookPosition(Dialect::of(m_session), m_filter, m_order, rNo));
+    if (row.isNull() || row.toInt() >= DBGrid1->model()->rowCount())
         return false;
-    DBGrid1->setCurrentIndex(DBGrid1->model()->index(row, column));
+    DBGrid1->setCurrentIndex(DBGrid1->model()->index(row.toInt(), column));
     return true;
 }
 
@@ -428,7 +443,11 @@ void TCashReceiptBook_frm::saveClearingMonth() {
     }
     if (!runList(QString()))
         return;
-    locate(rNo);
+    try {
+        locate(rNo);
+    } catch (const std::exception& e) {
+        showError(m_prompter, e);
+    }
     DBGrid1->setFocus();
 }
 

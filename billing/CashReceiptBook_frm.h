@@ -16,7 +16,7 @@ namespace orv {
 class DataGrid;
 class KeyedList;
 class Prompter;
-class StyledQueryModel;
+class PagedQueryModel;
 class TDateRangeFrm;
 class Workstation;
 struct Session;
@@ -47,7 +47,7 @@ public:
 
     const QString& listStatement() const { return m_statement; }
     QSqlRecord currentRow() const;
-    // Makes the receipt of that number current; false when it is not listed.
+    // Makes the receipt of that number current; false when it is not listed. Throws DbError.
     bool locate(const QString& rNo);
 
     QPushButton* Button1;
@@ -85,7 +85,8 @@ private:
     void opening();
     ReceiptBookFilter filter(const QString& search) const;
     bool runList(const QString& search);
-    void showTotals(const ReceiptBookFilter& f);
+    // Shows the totals; the number of rows listed.
+    int showTotals(const ReceiptBookFilter& f);
     void showColumns();
     void showClearingMonth();
     void runReport(const QString& report, const QString& init, const QString& final,
@@ -95,8 +96,9 @@ private:
     Prompter& m_prompter;
     TDateRangeFrm& m_dateRange;
     const Workstation& m_workstation;
-    StyledQueryModel* m_model;
+    PagedQueryModel* m_model;
     QString m_statement;
+    ReceiptBookFilter m_filter;
     QString m_search;
     ListOrder m_order;
     bool m_opened = false;

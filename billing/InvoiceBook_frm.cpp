@@ -16,6 +16,7 @@
 #include "InvoiceBook_qrp.h"
 #include "LookupDialog.h"
 #include "Modal.h"
+#include "PagedQueryModel.h"
 #include "PostingReport.h"
 #include "Prompter.h"
 #include "ReportExport.h"
@@ -163,8 +164,12 @@ void TInvoiceBook_frm::buildScreen() {
 
     DBGrid1 = makeGrid(this, "DBGrid1", m_session);
     DBGrid1->sortModel()->setServerSorted(true);
+    // Column widths from a screenful of rows, as the first page brings them.
+    DBGrid1->horizontalHeader()->setResizeContentsPrecision(30);
     DBGrid1->horizontalHeader()->setCursor(Qt::PointingHandCursor);
-    m_model = new StyledQueryModel(this);
+    m_model = new PagedQueryModel(this);
+    connect(m_model, &PagedQueryModel::readFailed, this,
+            [this](const QString& message) { m_prompter.information(message); });
     m_model->setAmountFields({QStringLiteral("amount"), QStringLiteral("discount"),
                               QStringLiteral("paid"), QStringLiteral("due")});
     DBGrid1->setSourceModel(m_model);
@@ -391,12 +396,17 @@ bool TInvoiceBook_frm::runList(const QString& search) {
     try {
         const Dialect d = Dialect::of(m_session);
         const InvoiceBookFilter f = filter(search);
-        const QString statement = bookqueries::invoiceBookList(d, f, m_order);
-        openModel(*m_model, statement);
-        m_statement = statement;
+        const ListOrder order = m_order;
+        // The count comes with the totals; the rows are read a page at a time as the grid
+        // reaches them.
+        const int rows = showTotals(f);
+        m_model->open(rows, [d, f, order](int offset, int limit) {
+            return bookqueries::invoiceBookPage(d, f, order, offset, limit);
+        });
+        m_statement = bookqueries::invoiceBookList(d, f, order);
+        m_filter = f;
         m_search = search;
         showColumns();
-        showTotals(f);
         return true;
     } catch (const std::exception& e) {
         showError(m_prompter, e);
@@ -404,7 +414,7 @@ bool TInvoiceBook_frm::runList(const QString& search) {
     }
 }
 
-void TInvoiceBook_frm::showTotals(const InvoiceBookFilter& f) {
+int TInvoiceBook_frm::showTotals(const InvoiceBookFilter& f) {
     SqlQuery q;
     q.exec(bookqueries::invoiceBookTotals(Dialect::of(m_session), f));
     q.next();
@@ -415,6 +425,7 @@ void TInvoiceBook_frm::showTotals(const InvoiceBookFilter& f) {
     show(txtdiscount, "discount");
     show(txtpaid, "paid");
     show(txtdue, "due");
+    return q.value(QStringLiteral("rows")).toInt();
 }
 
 void TInvoiceBook_frm::showColumns() {
@@ -443,9 +454,10 @@ void TInvoiceBook_frm::showColumns() {
 }
 
 QSqlRecord TInvoiceBook_frm::currentRow() const {
-    if (!DBGrid1->currentIndex().isValid())
+    const QModelIndex current = DBGrid1->currentIndex();
+    if (!current.isValid())
         return {};
-    return currentRecord(*DBGrid1, *m_model);
+    return m_model->rowRecord(DBGrid1->sortModel()->mapToSource(current).row());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -553,10 +565,12 @@ void TInvoiceBook_frm::moveRow(int by) {
 
 bool TInvoiceBook_frm::locate(const QString& invNo) {
     const int payDayColumn = DBGrid1->sortModel()->columnOfField(QStringLiteral("pay_day"));
-    const int row = findrow(*DBGrid1, QStringLiteral("inv_no"), invNo);
-    if (row < 0)
+    // The server says where the invoice stands: the rows before it need not be read.
+    const QVariant row =
+        scalar(bookqueries::invoiceBookPosition(Dialect::of(m_session), m_filter, m_order, invNo));
+    if (row.isNull() || row.toInt() >= DBGrid1->model()->rowCount())
         return false;
-    DBGrid1->setCurrentIndex(DBGrid1->model()->index(row, payDayColumn));
+    DBGrid1->setCurrentIndex(DBGrid1->model()->index(row.toInt(), payDayColumn));
     return true;
 }
 
@@ -578,8 +592,12 @@ void TInvoiceBook_frm::enterPayDay() {
     }
     if (!runList(txtsearch->text()))
         return;
-    if (locate(d.invNo))
-        moveRow(1);
+    try {
+        if (locate(d.invNo))
+            moveRow(1);
+    } catch (const std::exception& e) {
+        showError(m_prompter, e);
+    }
 }
 
 bool TInvoiceBook_frm::eventFilter(QObject* watched, QEvent* event) {

@@ -19,7 +19,7 @@ class BsDateEdit;
 class DataGrid;
 class KeyedList;
 class Prompter;
-class StyledQueryModel;
+class PagedQueryModel;
 class TDateRangeFrm;
 class Workstation;
 struct Session;
@@ -104,7 +104,8 @@ private:
     void opening();
     InvoiceBookFilter filter(const QString& search) const;
     bool runList(const QString& search);
-    void showTotals(const InvoiceBookFilter& f);
+    // Shows the totals; the number of rows listed.
+    int showTotals(const InvoiceBookFilter& f);
     void showColumns();
     void placePayDay();
     void moveRow(int by);
@@ -118,9 +119,10 @@ private:
     TDateRangeFrm& m_dateRange;
     const Workstation& m_workstation;
     Role m_role = Role::Book;
-    StyledQueryModel* m_model;
+    PagedQueryModel* m_model;
     FiscalYearList m_years;
     QString m_statement;
+    InvoiceBookFilter m_filter;
     QString m_search;
     ListOrder m_order;
     bool m_opened = false;

@@ -71,7 +71,7 @@ void StyledQueryModel::findColumns() {
 const StyledQueryModel::RowStyle& StyledQueryModel::rowStyle(int row) const {
     auto it = m_styles.find(row);
     if (it == m_styles.end())
-        it = m_styles.insert(row, m_styler ? m_styler(record(row)) : RowStyle{});
+        it = m_styles.insert(row, m_styler ? m_styler(rowRecord(row)) : RowStyle{});
     return *it;
 }
 
@@ -81,7 +81,7 @@ QVariant StyledQueryModel::data(const QModelIndex& item, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         if (m_amountColumns.contains(item.column())) {
-            const QVariant v = QSqlQueryModel::data(item, Qt::EditRole);
+            const QVariant v = cellValue(item, Qt::EditRole);
             return v.isNull() ? QVariant() : QVariant(Amount::fromSql(v).toGroupedString(2));
         }
         break;
@@ -121,7 +121,7 @@ QVariant StyledQueryModel::data(const QModelIndex& item, int role) const {
     default:
         break;
     }
-    return QSqlQueryModel::data(item, role);
+    return cellValue(item, role);
 }
 
 } // namespace orv

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <functional>
 
 namespace orv {
@@ -36,9 +37,17 @@ public:
     void setShadedFields(const QStringList& fields, const QColor& background);
 
     QVariant data(const QModelIndex& item, int role = Qt::DisplayRole) const override;
+    // The values of a row; a model that reads its rows otherwise says how.
+    virtual QSqlRecord rowRecord(int row) const { return record(row); }
 
 protected:
     void queryChange() override;
+    // A cell's value as read, before the looks.
+    virtual QVariant cellValue(const QModelIndex& item, int role) const {
+        return QSqlQueryModel::data(item, role);
+    }
+    // Forgets the row looks worked out so far.
+    void forgetStyles() { m_styles.clear(); }
 
 private:
     const RowStyle& rowStyle(int row) const;

@@ -7,6 +7,7 @@
 #include "DataGrid.h"
 #include "DataModule.h"
 #include "DateRangeFrm.h"
+#include "PagedQueryModel.h"
 #include "Workstation.h"
 
 #include <QFile>
@@ -124,6 +125,29 @@ inline bool selectRow(DataGrid& grid, const QString& field, const QString& text,
     const int column = grid.sortModel()->columnOfField(atField.isEmpty() ? field : atField);
     grid.setCurrentIndex(grid.model()->index(row, column));
     return true;
+}
+
+// The grid's rows as read a page at a time, with pages of that many rows.
+inline void setPageSize(DataGrid& grid, int rows) {
+    auto* paged = qobject_cast<PagedQueryModel*>(grid.sortModel()->sourceModel());
+    QVERIFY(paged);
+    paged->setPageSize(rows);
+}
+
+// A column of the rows of a statement, as texts.
+inline QStringList statementColumn(BillingFixture& f, const QString& statement,
+                                   const QString& field) {
+    QStringList out;
+    for (const QVariantMap& row : f.rows(statement))
+        out << row.value(field).toString();
+    return out;
+}
+
+inline QStringList columnTexts(DataGrid& grid, const QString& field) {
+    QStringList out;
+    for (const QVariant& v : columnValues(grid, field))
+        out << v.toString();
+    return out;
 }
 
 // A click on a column's title, as the mouse makes it.

@@ -222,6 +222,49 @@ private slots:
         QCOMPARE(orv::test::columnValues(*b.grid, QStringLiteral("serial")).first().toInt(), 4);
     }
 
+    // Read a page at a time, the list is the whole statement's in either sort, the last page
+    // short, the serial in date order; the pay day finds its invoice on a later page and
+    // moves to the row after it.
+    void paging_data() {
+        QTest::addColumn<int>("pageSize");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<QString>("payDay");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("one page") << 10 << 0 << "KASL0000001"
+                                  << "KASL0000005";
+        QTest::newRow("last page short") << 3 << 0 << "KASL0000002"
+                                         << "KASL0000004";
+        QTest::newRow("amount up, a row a page") << 1 << 1 << "KASL0000001"
+                                                 << "KASL0000002";
+        QTest::newRow("amount down") << 3 << 2 << "KASL0000004"
+                                     << "KASL0000005";
+    }
+    void paging() {
+        QFETCH(int, pageSize);
+        QFETCH(int, clicks);
+        QFETCH(QString, payDay);
+        QFETCH(QString, next);
+        BookFixture f;
+        f.db->setClock(QDateTime(QDate(2024, 4, 12), QTime(9, 0)));
+        Book b(f, Role::Book);
+        orv::test::setPageSize(*b.grid, pageSize);
+        b.refresh();
+        for (int i = 0; i < clicks; ++i)
+            orv::test::clickTitle(*b.grid, QStringLiteral("amount"));
+        for (const char* field : {"inv_no", "serial", "paid"})
+            QCOMPARE(orv::test::columnTexts(*b.grid, QLatin1String(field)),
+                     orv::test::statementColumn(f, b.screen.listStatement(), QLatin1String(field)));
+        QCOMPARE(orv::test::allRows(*b.grid), 4);
+
+        QVERIFY(orv::test::selectRow(*b.grid, QStringLiteral("inv_no"), payDay,
+                                     QStringLiteral("pay_day")));
+        QLineEdit* box = edit(b.screen, "txtpay_day");
+        box->setText(QStringLiteral("15"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY2(f.prompter.shown.isEmpty(), qPrintable(f.prompter.texts().join('|')));
+        QCOMPARE(b.screen.currentRow().value("inv_no").toString(), next);
+    }
+
     // Enter with a number of days writes the expected payment and moves on; anything else
     // is refused by name.
     void payDay() {

@@ -212,6 +212,45 @@ private slots:
         }
     }
 
+    // Read a page at a time, the list is the whole statement's in either sort; a receipt on
+    // a later page is found again after its clearing month is written.
+    void paging_data() {
+        QTest::addColumn<int>("pageSize");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("one page") << 10 << 0;
+        QTest::newRow("a row a page") << 1 << 0;
+        QTest::newRow("total up") << 2 << 1;
+        QTest::newRow("total down") << 2 << 2;
+    }
+    void paging() {
+        QFETCH(int, pageSize);
+        QFETCH(int, clicks);
+        BookFixture f;
+        seed(f);
+        Screen b(f);
+        orv::test::setPageSize(*b.grid, pageSize);
+        b.refresh();
+        for (int i = 0; i < clicks; ++i)
+            orv::test::clickTitle(*b.grid, QStringLiteral("total"));
+        const QStringList whole =
+            orv::test::statementColumn(f, b.screen.listStatement(), QStringLiteral("r_no"));
+        QCOMPARE(orv::test::columnTexts(*b.grid, QStringLiteral("r_no")), whole);
+        QCOMPARE(orv::test::columnTexts(*b.grid, QStringLiteral("total")),
+                 orv::test::statementColumn(f, b.screen.listStatement(), QStringLiteral("total")));
+
+        const QString last = whole.last();
+        QVERIFY(orv::test::selectRow(*b.grid, QStringLiteral("r_no"), last));
+        QLineEdit* month = edit(b.screen, "txtbsmonth");
+        month->clear();
+        month->setCursorPosition(0);
+        QTest::keyClicks(month, QStringLiteral("208102"));
+        QTest::keyClick(month, Qt::Key_Return);
+        QVERIFY2(f.prompter.shown.isEmpty(), qPrintable(f.prompter.texts().join('|')));
+        QCOMPARE(b.grid->currentIndex().row(), int(whole.size()) - 1);
+        QCOMPARE(b.screen.currentRow().value("r_no").toString(), last);
+        QCOMPARE(b.screen.currentRow().value("bs_month").toString(), QStringLiteral("2081/02"));
+    }
+
     // A supervisor cancels on Yes; No, the default, leaves the receipt.
     void cancel() {
         BookFixture f;
