@@ -56,6 +56,7 @@ void SqlQuery::needConnection() const {
 
 SqlQuery& SqlQuery::prepare(const QString& text) {
     m_text = text;
+    m_columns.clear();
     needConnection();
     if (!m_query.prepare(text))
         fail();
@@ -68,6 +69,7 @@ SqlQuery& SqlQuery::bind(const QString& placeholder, const QVariant& value) {
 }
 
 SqlQuery& SqlQuery::exec() {
+    m_columns.clear();
     needConnection();
     if (!m_query.exec())
         fail();
@@ -76,6 +78,7 @@ SqlQuery& SqlQuery::exec() {
 
 SqlQuery& SqlQuery::exec(const QString& text) {
     m_text = text;
+    m_columns.clear();
     needConnection();
     if (!m_query.exec(text))
         fail();
@@ -83,7 +86,10 @@ SqlQuery& SqlQuery::exec(const QString& text) {
 }
 
 QVariant SqlQuery::value(const QString& column) const {
-    const int i = m_query.record().indexOf(column);
+    auto it = m_columns.constFind(column);
+    if (it == m_columns.constEnd())
+        it = m_columns.insert(column, m_query.record().indexOf(column));
+    const int i = *it;
     if (i < 0)
         throw DbError(QStringLiteral("The result has no column %1").arg(column), m_text);
     return m_query.value(i);

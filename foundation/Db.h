@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -39,6 +40,9 @@ private:
 
     QSqlQuery m_query;
     QString m_text;
+    // Column places by name, found once per statement run: Qt makes a new record on every
+    // record() call.
+    mutable QHash<QString, int> m_columns;
 };
 
 // Throws the DbError of a statement that failed on query. On a connection that is not open
