@@ -3,6 +3,7 @@
 #include "Amount.h"
 #include "BillingFunction.h"
 #include "BookPosting.h"
+#include "BookScreenKit.h"
 #include "Calendar.h"
 #include "ClientInfo_frm.h"
 #include "DataGrid.h"
@@ -38,27 +39,14 @@
 
 namespace orv {
 
+using bookkit::adText;
+using bookkit::tick;
+using bookkit::totalField;
+
 namespace {
 
 // Deposited after the working day.
 const QColor kLater(255, 128, 0);
-
-QString adText(const QDate& day) {
-    return QLocale().toString(day, QLocale::ShortFormat);
-}
-
-QCheckBox* tick(QWidget* parent, const char* name, const QString& caption) {
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(QLatin1String(name));
-    return c;
-}
-
-QLineEdit* totalField(QWidget* parent, const char* name) {
-    QLineEdit* e = textField(parent, name, 0, true);
-    e->setAlignment(Qt::AlignRight);
-    e->setMaximumWidth(130);
-    return e;
-}
 
 } // namespace
 
@@ -612,21 +600,8 @@ void TCashReceiptBook_frm::monthlyCollection() {
 }
 
 void TCashReceiptBook_frm::exportList() {
-    if (m_statement.isEmpty()) {
-        m_prompter.information(QStringLiteral("Export: refresh the list first."));
-        return;
-    }
-    try {
-        exportdataset(m_prompter, m_session.curfirmname, m_session.companyaddress,
-                      QStringLiteral("Receipt Book"),
-                      QStringLiteral("Date: ") + adText(m_session.gDate) + QStringLiteral(" (") +
-                          adtobs(m_session.gDate) + QStringLiteral(")"),
-                      QStringLiteral("From: ") + txtinit->text() + QStringLiteral(" To ") +
-                          txtfinal->text(),
-                      mainDb(), m_statement);
-    } catch (const std::exception& e) {
-        showError(m_prompter, e);
-    }
+    bookkit::exportList(m_prompter, m_session, QStringLiteral("Receipt Book"), txtinit->text(),
+                        txtfinal->text(), m_statement);
 }
 
 } // namespace orv

@@ -3,6 +3,7 @@
 #include "Amount.h"
 #include "BillingFunction.h"
 #include "BookPosting.h"
+#include "BookScreenKit.h"
 #include "BsDateEdit.h"
 #include "Calendar.h"
 #include "ClientInvoice_frm.h"
@@ -45,26 +46,9 @@
 
 namespace orv {
 
-namespace {
-
-QString adText(const QDate& day) {
-    return QLocale().toString(day, QLocale::ShortFormat);
-}
-
-QCheckBox* tick(QWidget* parent, const char* name, const QString& caption) {
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(QLatin1String(name));
-    return c;
-}
-
-QLineEdit* totalField(QWidget* parent, const char* name) {
-    QLineEdit* e = textField(parent, name, 0, true);
-    e->setAlignment(Qt::AlignRight);
-    e->setMaximumWidth(130);
-    return e;
-}
-
-} // namespace
+using bookkit::adText;
+using bookkit::tick;
+using bookkit::totalField;
 
 TInvoiceBook_frm::TInvoiceBook_frm(Session& session, Prompter& prompter, TDateRangeFrm& dateRange,
                                    const Workstation& workstation, QWidget* parent)
@@ -652,21 +636,8 @@ void TInvoiceBook_frm::report() {
 }
 
 void TInvoiceBook_frm::exportList() {
-    if (m_statement.isEmpty()) {
-        m_prompter.information(QStringLiteral("Export: refresh the list first."));
-        return;
-    }
-    try {
-        exportdataset(m_prompter, m_session.curfirmname, m_session.companyaddress,
-                      QStringLiteral("Invoice Book"),
-                      QStringLiteral("Date: ") + adText(m_session.gDate) + QStringLiteral(" (") +
-                          adtobs(m_session.gDate) + QStringLiteral(")"),
-                      QStringLiteral("From: ") + txtinit->text() + QStringLiteral(" To ") +
-                          txtfinal->text(),
-                      mainDb(), m_statement);
-    } catch (const std::exception& e) {
-        showError(m_prompter, e);
-    }
+    bookkit::exportList(m_prompter, m_session, QStringLiteral("Invoice Book"), txtinit->text(),
+                        txtfinal->text(), m_statement);
 }
 
 void TInvoiceBook_frm::runReport(const QString& report, const QString& caption, const QString& init,
