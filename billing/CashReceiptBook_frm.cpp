@@ -249,9 +249,7 @@ void TCashReceiptBook_frm::opening() {
         cbostaff->fill(billingqueries::staffList(), QStringLiteral("id"),
                        QStringLiteral("empname"));
         cbostaff->prependEntry(QStringLiteral("All Staff"), 0);
-        cbostaff1->fill(billingqueries::staffList(), QStringLiteral("id"),
-                        QStringLiteral("empname"));
-        cbostaff1->prependEntry(QStringLiteral("All Staff"), 0);
+        cbostaff1->copyEntries(*cbostaff);
         cboyear->clear();
         cbomonth->clear();
         SqlQuery years;

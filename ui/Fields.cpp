@@ -173,6 +173,15 @@ void KeyedList::fill(const QString& statement, const QString& keyColumn, const Q
     setCurrentIndex(count() > 0 ? 0 : -1);
 }
 
+void KeyedList::copyEntries(const KeyedList& other) {
+    const QSignalBlocker block(this);
+    clear();
+    for (int i = 0; i < other.count(); ++i)
+        addEntry(other.itemText(i), other.itemData(i, kKeyRole).toInt(),
+                 other.itemData(i, kExtraRole));
+    setCurrentIndex(other.currentIndex());
+}
+
 int KeyedList::key() const {
     return currentIndex() >= 0 ? currentData(kKeyRole).toInt() : 0;
 }

@@ -79,6 +79,9 @@ public:
     // The rows of a statement; chooses the first entry when there is one. Throws DbError.
     void fill(const QString& statement, const QString& keyColumn, const QString& textColumn,
               const QString& extraColumn = {}, const QSqlDatabase& db = mainDb());
+    // The entries of another list, so that two lists of the same rows read them once; the
+    // entry chosen is the other's.
+    void copyEntries(const KeyedList& other);
 
     int key() const;
     QVariant extra() const;
