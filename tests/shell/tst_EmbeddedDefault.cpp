@@ -3,8 +3,8 @@
 #include "Db.h"
 #include "EmbeddedDefault.h"
 #include "EmbeddedServer.h"
-#include "ScriptedPrompter.h"
 #include "Scrambler.h"
+#include "ScriptedPrompter.h"
 #include "TestMain.h"
 #include "Workstation.h"
 
@@ -61,7 +61,7 @@ private slots:
         ScriptedPrompter prompter;
         prompter.passwords << QStringLiteral("one") << QStringLiteral("two") // differ: asked again
                            << QStringLiteral("Start1") << QStringLiteral("Start1");
-        QVERIFY(orv::ensureEmbeddedDefault(ws, prompter));
+        QVERIFY2(orv::ensureEmbeddedDefault(ws, prompter), qPrintable(prompter.texts().join('|')));
         QCOMPARE(prompter.texts().size(), 2);
         QCOMPARE(prompter.texts().first(), QStringLiteral("The two passwords differ."));
         QCOMPARE(ws.services(), QStringList{QStringLiteral("KORIVA")});
@@ -82,10 +82,12 @@ private slots:
         {
             DataModule dm(ws, prompter);
             QVERIFY(dm.opendatabase(DataModule::Main, QStringLiteral("KORIVA")));
-            const QString stored = orv::scalar(QStringLiteral("select password from userlist where userid=1"), {},
-                                               dm.database(DataModule::Main))
-                                       .toString();
-            QCOMPARE(orv::plainpassword(stored, ws.settings().databaseKey()), QStringLiteral("START1"));
+            const QString stored =
+                orv::scalar(QStringLiteral("select password from userlist where userid=1"), {},
+                            dm.database(DataModule::Main))
+                    .toString();
+            QCOMPARE(orv::plainpassword(stored, ws.settings().databaseKey()),
+                     QStringLiteral("START1"));
             // The demo offer defaults to No, which leaves the database empty.
             QCOMPARE(prompter.shown.last().kind, QStringLiteral("question"));
             QCOMPARE(prompter.shown.last().caption, QStringLiteral("New Database"));
@@ -102,7 +104,7 @@ private slots:
 
         server.stop();
         QVERIFY(!server.isRunning());
-        QVERIFY(orv::ensureEmbeddedDefault(ws, prompter));
+        QVERIFY2(orv::ensureEmbeddedDefault(ws, prompter), qPrintable(prompter.texts().join('|')));
         QVERIFY(server.isRunning());
         QVERIFY(prompter.passwords.isEmpty());
         DataModule dm(ws, prompter);
@@ -116,14 +118,14 @@ private slots:
         orv::Workstation ws(home());
         ScriptedPrompter prompter;
         prompter.passwords << QStringLiteral("pw") << QStringLiteral("pw");
-        QVERIFY(orv::ensureEmbeddedDefault(ws, prompter));
+        QVERIFY2(orv::ensureEmbeddedDefault(ws, prompter), qPrintable(prompter.texts().join('|')));
         const QByteArray service = readAll(ws.serviceFile());
         EmbeddedServer server(home());
         server.stop();
         QVERIFY(QFile::remove(ws.serviceFile()));
         prompter.shown.clear();
 
-        QVERIFY(orv::ensureEmbeddedDefault(ws, prompter));
+        QVERIFY2(orv::ensureEmbeddedDefault(ws, prompter), qPrintable(prompter.texts().join('|')));
         QVERIFY2(prompter.shown.isEmpty(), qPrintable(prompter.texts().join('|')));
         QCOMPARE(readAll(ws.serviceFile()), service);
         QVERIFY(server.isRunning());
@@ -142,9 +144,10 @@ private slots:
         ScriptedPrompter prompter;
         prompter.passwords << QStringLiteral("pw") << QStringLiteral("pw");
         prompter.answers << orv::Prompter::Answer::Yes;
-        QVERIFY(orv::ensureEmbeddedDefault(ws, prompter));
+        QVERIFY2(orv::ensureEmbeddedDefault(ws, prompter), qPrintable(prompter.texts().join('|')));
         QCOMPARE(prompter.shown.last().kind, QStringLiteral("information"));
-        QVERIFY2(!prompter.last().contains(QStringLiteral("could not")), qPrintable(prompter.last()));
+        QVERIFY2(!prompter.last().contains(QStringLiteral("could not")),
+                 qPrintable(prompter.last()));
         DataModule dm(ws, prompter);
         QVERIFY(dm.opendatabase(DataModule::Main, QStringLiteral("KORIVA")));
         QVERIFY(orv::scalar(QStringLiteral("select count(*) from client"), {},
@@ -168,7 +171,7 @@ private slots:
         f.write("[KORISHOP]\nhost=db.example\n");
         f.close();
         ScriptedPrompter prompter;
-        QVERIFY(orv::ensureEmbeddedDefault(ws, prompter));
+        QVERIFY2(orv::ensureEmbeddedDefault(ws, prompter), qPrintable(prompter.texts().join('|')));
         QVERIFY(prompter.shown.isEmpty());
         QVERIFY(!EmbeddedServer(home()).exists());
     }
