@@ -315,7 +315,8 @@ QList<Column> receiptColumns() {
             {QStringLiteral("a.firm"), QStringLiteral("firm")},
             {QStringLiteral("a.sn"), QStringLiteral("sn")},
             {QStringLiteral("a.id"), QStringLiteral("id")},
-            {QStringLiteral("b.status"), QStringLiteral("status")}};
+            {QStringLiteral("b.status"), QStringLiteral("status")},
+            {QStringLiteral("a.cheque_state"), QStringLiteral("cheque_state")}};
 }
 
 // As the invoices' look-ups: each finds at most one row by its key.
@@ -335,7 +336,10 @@ const QList<Join>& receiptJoins() {
 QString receiptWhere(const Dialect& d, const ReceiptBookFilter& f) {
     const QString nul = d.nullFunction();
     QString s;
-    if (f.bankMonth)
+    // Cheques in hand are listed whatever their day.
+    if (f.inHand)
+        s += QStringLiteral(" where a.cheque_state='Received' ");
+    else if (f.bankMonth)
         s += QStringLiteral(" where substring(a.bs_month,1,7)=") + quoted(f.clearingMonth);
     else
         s += QStringLiteral(" where a.ddate>=") + d.sqldate(f.fromDate) +
@@ -399,13 +403,20 @@ QString receiptBookPosition(const Dialect& d, const ReceiptBookFilter& f, const 
            QStringLiteral(") p where p.r_no=") + quoted(rNo);
 }
 
+// A bounced cheque settled nothing: its money stands apart.
+const QString kNotBounced = QStringLiteral(" and a.cheque_state is distinct from 'Bounced' ");
+
 QString receiptBookTotals(const Dialect& d, const ReceiptBookFilter& f) {
     return QStringLiteral(
-               " select count(*) as rows, sum(a.total) as amount, sum(a.discount) as discount, "
-               "sum(a.tds) as tds, "
-               "sum( case when a.amount=a.discount then a.discount else 0 end) as discount_100,  "
-               "sum( case when a.amount=a.discount then 0 else a.discount end) as "
-               "discount_partial  ") +
+               " select count(*) as rows, sum(a.total) filter (where a.cheque_state is distinct "
+               "from 'Bounced') as amount, sum(a.discount) filter (where a.cheque_state is "
+               "distinct from 'Bounced') as discount, "
+               "sum(a.tds) filter (where a.cheque_state is distinct from 'Bounced') as tds, "
+               "sum( case when a.cheque_state='Bounced' then 0 when a.amount=a.discount then "
+               "a.discount else 0 end) as discount_100,  "
+               "sum( case when a.cheque_state='Bounced' or a.amount=a.discount then 0 else "
+               "a.discount end) as discount_partial, "
+               "sum( case when a.cheque_state='Bounced' then a.total else 0 end) as bounced ") +
            receiptKeys(d, f, {}, {});
 }
 
@@ -421,6 +432,7 @@ QString receiptBankAmount(const Dialect& d, const ReceiptBookFilter& f) {
         s += QStringLiteral(" and a.staff=") + num(f.staff);
     if (f.collector > 0)
         s += QStringLiteral(" and a.staff1=") + num(f.collector);
+    s += kNotBounced;
     s += nameCondition(d, QStringLiteral("b.firmname"), f.search);
     return s;
 }

@@ -76,6 +76,7 @@ struct ReceiptBookFilter {
     bool partDiscount = false;
     bool chequeOnly = false;
     bool unposted = false;
+    bool inHand = false; // cheques received and neither cleared nor bounced, of any day
     QString search;
 };
 
@@ -88,9 +89,10 @@ QString receiptBookPage(const Dialect& d, const ReceiptBookFilter& f, const List
 QString receiptBookPosition(const Dialect& d, const ReceiptBookFilter& f, const ListOrder& order,
                             const QString& rNo);
 // rows (the count), amount (money received), discount, tds, discount_100, discount_partial of
-// the listed rows.
+// the listed rows, bounced cheques left out; bounced, the money of the bounced cheques listed.
 QString receiptBookTotals(const Dialect& d, const ReceiptBookFilter& f);
-// The money received in the clearing month, by the staff and name conditions.
+// The money received in the clearing month, by the staff and name conditions, bounced cheques
+// left out.
 QString receiptBankAmount(const Dialect& d, const ReceiptBookFilter& f);
 
 } // namespace bookqueries

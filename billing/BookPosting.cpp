@@ -1,6 +1,8 @@
 #include "BookPosting.h"
 
 #include "Amount.h"
+#include "Calendar.h"
+#include "ChequeStates.h"
 #include "LedgerPosting.h"
 #include "Session.h"
 #include "TextRoutines.h"
@@ -52,6 +54,7 @@ ChequePostDocument ChequePostDocument::forSession(const Session& session) {
     ChequePostDocument d;
     d.workingDate = session.gDate;
     d.tdsAccount = session.gTdsCode;
+    d.userId = session.gUserId;
     return d;
 }
 
@@ -60,7 +63,8 @@ ChequePostResult ChequePosting::post(const QSqlDatabase& db) {
     // Prepared once per connection, as the ledger lines are.
     const QVariantList row = lookupRow(
         QStringLiteral("select a.total, a.tds, a.ac_code, a.cash, a.ledgerpost, a.docno, "
-                       "a.chequeno, b.firmname, b.ac_code as pt_code, f.naration from "
+                       "a.chequeno, b.firmname, b.ac_code as pt_code, f.naration, a.cheque_state, "
+                       "a.cheque_date from "
                        "cashreceipt a left join client b on a.sn=b.sn left join invoice f on "
                        "a.inv_no=f.inv_no where a.r_no=:r_no for update of a"),
         {{QStringLiteral(":r_no"), m_doc.rNo}}, db);
@@ -70,8 +74,34 @@ ChequePostResult ChequePosting::post(const QSqlDatabase& db) {
              QStringLiteral("Receipt %1 is no longer in the database.").arg(m_doc.rNo)});
     if (row.at(3).toInt() != 0)
         return ChequePostResult::NotCheque;
-    if (row.at(4).toInt() != 0)
+    const QString state = row.at(10).toString();
+    if (state == chequestate::kBounced)
+        throw PostingRefused({QStringLiteral("DBGrid1"),
+                              QStringLiteral("Receipt %1: its cheque bounced; it cannot be posted.")
+                                  .arg(m_doc.rNo)});
+    // A payment taken with an invoice is posted without lines and waits only for clearing.
+    const bool posted = row.at(4).toInt() != 0;
+    if (state == chequestate::kCleared || (posted && state != chequestate::kReceived))
         return ChequePostResult::AlreadyPosted;
+    const QDate chequeDate = row.at(11).toDate();
+    if (chequeDate.isValid() && chequeDate > m_doc.workingDate)
+        throw PostingRefused(
+            {QStringLiteral("DBGrid1"),
+             QStringLiteral("Receipt %1: the cheque is dated %2; it can be posted from that day.")
+                 .arg(m_doc.rNo, adtobs(chequeDate, db))});
+    const auto cleared = [&] {
+        lookupRow(QStringLiteral("update cashreceipt set ledgerpost=1, cheque_state=:state "
+                                 "where r_no=:r_no"),
+                  {{QStringLiteral(":r_no"), m_doc.rNo},
+                   {QStringLiteral(":state"), chequestate::kCleared}},
+                  db);
+        chequestatesave(
+            {m_doc.rNo, chequestate::kCleared, m_doc.workingDate, QString(), m_doc.userId}, db);
+        t.commit();
+        return ChequePostResult::Posted;
+    };
+    if (posted)
+        return cleared();
     const Amount total = Amount::fromSql(row.at(0));
     const Amount tds = Amount::fromSql(row.at(1));
     const int depositAccount = row.at(2).toInt();
@@ -118,10 +148,7 @@ ChequePostResult ChequePosting::post(const QSqlDatabase& db) {
         line(1, m_doc.tdsAccount, clientText, tds, Amount());
         line(2, clientAccount, invoiceText, Amount(), tds);
     }
-    lookupRow(QStringLiteral("update cashreceipt set ledgerpost=1 where r_no=:r_no"),
-              {{QStringLiteral(":r_no"), m_doc.rNo}}, db);
-    t.commit();
-    return ChequePostResult::Posted;
+    return cleared();
 }
 
 ReceiptCancelDocument ReceiptCancelDocument::forSession(const Session& session) {
@@ -142,11 +169,15 @@ Refusals ReceiptCancelPosting::validate(const QSqlDatabase& db) const {
         return r;
     }
     checkFiscalPeriod(r, QString(), row.first().toDate(), m_doc.fyStart, m_doc.fyEnd);
+    if (const auto bounced = bouncedreceiptrefusal(m_doc.rNo, false, db))
+        r.append(*bounced);
     return r;
 }
 
 void ReceiptCancelPosting::post(const QSqlDatabase& db) {
     Transaction t(db);
+    if (const auto bounced = bouncedreceiptrefusal(m_doc.rNo, true, db))
+        throw PostingRefused(*bounced);
     SqlQuery(db).exec(
         m_dialect.procedureCall(QStringLiteral("sp_CashReceiptCancel"), {quoted(m_doc.rNo)}));
     t.commit();

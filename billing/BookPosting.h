@@ -45,6 +45,7 @@ struct ChequePostDocument {
     QString rNo;
     QDate workingDate;
     int tdsAccount = 0;
+    int userId = 0;
 
     static ChequePostDocument forSession(const Session& session);
 };
@@ -63,7 +64,9 @@ public:
     // One transaction under the receipt's row lock: whether it is posted is read there, so
     // a second posting of the same receipt, from here or another workstation, writes
     // nothing. The money received and the TDS each give a debit and a credit line of firm 1
-    // dated the working day; the receipt becomes posted. Throws PostingRefused or DbError.
+    // dated the working day; the receipt becomes posted and its cheque cleared. A payment
+    // taken with an invoice, posted without lines, is only cleared. A bounced cheque, or one
+    // dated after the working day, is refused. Throws PostingRefused or DbError.
     ChequePostResult post(const QSqlDatabase& db = mainDb());
 
 private:
@@ -85,9 +88,10 @@ public:
     ReceiptCancelPosting(ReceiptCancelDocument document, Dialect dialect)
         : m_doc(std::move(document)), m_dialect(dialect) {}
 
-    // The receipt exists and is dated in the current fiscal year.
+    // The receipt exists, is dated in the current fiscal year and its cheque did not bounce.
     Refusals validate(const QSqlDatabase& db = mainDb()) const;
-    // sp_CashReceiptCancel in one transaction. Throws DbError (nothing written).
+    // sp_CashReceiptCancel in one transaction, refused for a cheque bounced meanwhile. Throws
+    // PostingRefused or DbError (nothing written).
     void post(const QSqlDatabase& db = mainDb());
 
 private:

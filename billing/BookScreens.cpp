@@ -44,6 +44,12 @@ void registerBookScreens(Startup& startup, Prompter& prompter) {
                                     startup.dm.workstation(), menu);
         execModal(screen);
     });
+    startup.mainMenu.setScreen(QStringLiteral("_53"), [&startup, &prompter, menu] {
+        TCashReceiptBook_frm screen(startup.session, prompter, startup.dateRange,
+                                    startup.dm.workstation(), menu);
+        screen.showChequesInHand();
+        execModal(screen);
+    });
 }
 
 } // namespace orv

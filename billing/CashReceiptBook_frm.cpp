@@ -5,6 +5,8 @@
 #include "BookPosting.h"
 #include "BookScreenKit.h"
 #include "Calendar.h"
+#include "ChequeBounce_frm.h"
+#include "ChequeStates.h"
 #include "ClientInfo_frm.h"
 #include "DataGrid.h"
 #include "DateRangeFrm.h"
@@ -45,7 +47,7 @@ using bookkit::totalField;
 
 namespace {
 
-// Deposited after the working day.
+// Deposited after the working day, or a cheque in hand dated after it.
 const QColor kLater(255, 128, 0);
 
 } // namespace
@@ -91,6 +93,7 @@ void TCashReceiptBook_frm::buildScreen() {
     chkdiscount = tick(this, "chkdiscount", QStringLiteral("Discount"));
     chk100_disc = tick(this, "chk100_disc", QStringLiteral("100 % Disc"));
     chkpartdisc = tick(this, "chkpartdisc", QStringLiteral("Partial Disc"));
+    chkinhand = tick(this, "chkinhand", QStringLiteral("Cheques in Hand"));
     txtbsmonth = textField(this, "txtbsmonth");
     txtbsmonth->setInputMask(QStringLiteral("9999/99"));
     txtbsmonth->setMaximumWidth(90);
@@ -117,7 +120,8 @@ void TCashReceiptBook_frm::buildScreen() {
     g->setColumnStretch(col, 1);
     {
         auto* h = new QHBoxLayout;
-        for (QCheckBox* c : {chkCheque, chkunpost, chkdiscount, chk100_disc, chkpartdisc})
+        for (QCheckBox* c :
+             {chkCheque, chkunpost, chkdiscount, chk100_disc, chkpartdisc, chkinhand})
             h->addWidget(c);
         h->addSpacing(20);
         h->addWidget(new QLabel(QStringLiteral("Clearing Month"), this));
@@ -143,6 +147,11 @@ void TCashReceiptBook_frm::buildScreen() {
         const QDate deposit = r.value(QStringLiteral("deposit_date")).toDate();
         if (deposit.isValid() && deposit > m_session.gDate)
             s.background = kLater;
+        const QString state = r.value(QStringLiteral("cheque_state")).toString();
+        const QDate chequeDate = r.value(QStringLiteral("cheque_date")).toDate();
+        if (state == chequestate::kReceived && chequeDate.isValid() && chequeDate > m_session.gDate)
+            s.background = kLater;
+        s.strikeOut = state == chequestate::kBounced;
         if (r.value(QStringLiteral("status")).toString() == QLatin1String("Deactive"))
             s.background = QColor(Qt::red);
         // A receipt that settles by discount alone, with no money received.
@@ -168,6 +177,7 @@ void TCashReceiptBook_frm::buildScreen() {
     txtdisc_100 = total("txtdisc_100", QStringLiteral("Disc 100"));
     txtdisc_part = total("txtdisc_part", QStringLiteral("Disc Part"));
     txtbankamount = total("txtbankamount", QStringLiteral("Bank Amount"));
+    txtbounced = total("txtbounced", QStringLiteral("Bounced"));
     totals->setColumnStretch(c, 1);
     outer->addLayout(totals);
 
@@ -176,7 +186,8 @@ void TCashReceiptBook_frm::buildScreen() {
     connect(Button1, &QPushButton::clicked, this, [this] { dateRange(); });
     connect(txtsearch, &QLineEdit::textEdited, this, [this](const QString& t) { refresh(t); });
     // The filters of the list take effect at once, each with the search text typed.
-    for (QCheckBox* box : {chkCheque, chkunpost, chkdiscount, chk100_disc, chkpartdisc, chkbank})
+    for (QCheckBox* box :
+         {chkCheque, chkunpost, chkdiscount, chk100_disc, chkpartdisc, chkbank, chkinhand})
         connect(box, &QCheckBox::clicked, this, [this] { refresh(txtsearch->text()); });
     for (QComboBox* list :
          {static_cast<QComboBox*>(cbostaff), static_cast<QComboBox*>(cbostaff1), cboyear, cbomonth})
@@ -227,9 +238,12 @@ void TCashReceiptBook_frm::buildMenu(QWidget* barWidget) {
          [this] { monthlyCollection(); });
     actChequePosting = item("ChequePosting", QStringLiteral("Cheque Posting"), Qt::Key_F6,
                             [this] { chequePosting(); });
+    actChequeBounce = item("ChequeBounce", QStringLiteral("Cheque Bounce"), QKeySequence(),
+                           [this] { chequeBounce(); });
     menu->addSeparator();
     item("Exit", QStringLiteral("Exit"), Qt::Key_Escape, [this] { reject(); });
     actReceiptCancel->setVisible(false);
+    actChequeBounce->setVisible(false);
     actChequePosting->setVisible(false);
     actChequePosting->setEnabled(false);
 }
@@ -245,6 +259,7 @@ void TCashReceiptBook_frm::opening() {
     actChequePosting->setVisible(m_session.supervisor);
     actChequePosting->setEnabled(m_session.supervisor);
     actReceiptCancel->setVisible(m_session.supervisor);
+    actChequeBounce->setVisible(m_session.supervisor);
     try {
         cbostaff->fill(billingqueries::staffList(), QStringLiteral("id"),
                        QStringLiteral("empname"));
@@ -273,6 +288,16 @@ void TCashReceiptBook_frm::opening() {
         showError(m_prompter, e);
     }
     m_opened = true;
+    if (m_inHandAtOpening)
+        refresh(QString());
+}
+
+void TCashReceiptBook_frm::showChequesInHand() {
+    setWindowTitle(QStringLiteral("Cheques in Hand"));
+    chkinhand->setChecked(true);
+    // Cheque Posting works on the cheque list.
+    chkCheque->setChecked(true);
+    m_inHandAtOpening = true;
 }
 
 void TCashReceiptBook_frm::dateRange() {
@@ -301,6 +326,7 @@ ReceiptBookFilter TCashReceiptBook_frm::filter(const QString& search) const {
     f.partDiscount = chkpartdisc->isChecked();
     f.chequeOnly = chkCheque->isChecked();
     f.unposted = chkunpost->isChecked();
+    f.inHand = chkinhand->isChecked();
     f.search = search;
     return f;
 }
@@ -345,6 +371,7 @@ int TCashReceiptBook_frm::showTotals(const ReceiptBookFilter& f) {
     show(txttds, q.value(QStringLiteral("tds")));
     show(txtdisc_100, q.value(QStringLiteral("discount_100")));
     show(txtdisc_part, q.value(QStringLiteral("discount_partial")));
+    show(txtbounced, q.value(QStringLiteral("bounced")));
     SqlQuery bank;
     bank.exec(bookqueries::receiptBankAmount(d, f));
     bank.next();
@@ -371,6 +398,7 @@ void TCashReceiptBook_frm::showColumns() {
                       {QStringLiteral("empname"), QStringLiteral("EMPNAME")},
                       {QStringLiteral("empname1"), QStringLiteral("Collected By")},
                       {QStringLiteral("chequeno"), {}},
+                      {QStringLiteral("cheque_state"), QStringLiteral("Cheque State")},
                       {QStringLiteral("bs_month"), QStringLiteral("Clearing Month")},
                       {QStringLiteral("userid"), {}},
                       {QStringLiteral("status"), QStringLiteral("Status")},
@@ -473,7 +501,9 @@ void TCashReceiptBook_frm::chequePosting() {
         return;
     }
     const QString posted = QStringLiteral("Receipt %1 is already posted to the ledger.").arg(rNo);
-    if (r.value(QStringLiteral("ledgerpost")).toInt() != 0) {
+    // A payment taken with an invoice is marked posted but its cheque waits for clearing.
+    const QString state = r.value(QStringLiteral("cheque_state")).toString();
+    if (r.value(QStringLiteral("ledgerpost")).toInt() != 0 && state != chequestate::kReceived) {
         m_prompter.information(posted);
         return;
     }
@@ -503,6 +533,35 @@ void TCashReceiptBook_frm::chequePosting() {
                                   {{QStringLiteral(":r_no"), rNo}});
             },
             mainDb());
+    }
+}
+
+void TCashReceiptBook_frm::chequeBounce() {
+    if (!m_session.supervisor)
+        return;
+    const QSqlRecord r = currentRow();
+    if (r.isEmpty()) {
+        m_prompter.information(
+            QStringLiteral("Cheque Bounce: choose a receipt in the list first."));
+        return;
+    }
+    const QString rNo = r.value(QStringLiteral("r_no")).toString();
+    TChequeBounce_frm dialog(m_session, m_prompter, this);
+    dialog.r_no = rNo;
+    dialog.description =
+        QStringLiteral("Receipt %1, %2, cheque %3 of %4 (%5)")
+            .arg(rNo, r.value(QStringLiteral("firmname")).toString(),
+                 r.value(QStringLiteral("chequeno")).toString(),
+                 r.value(QStringLiteral("bankname")).toString(),
+                 Amount::fromSql(r.value(QStringLiteral("total"))).toGroupedString(2));
+    if (execModal(dialog) != QDialog::Accepted)
+        return;
+    if (!runList(m_search))
+        return;
+    try {
+        locate(rNo);
+    } catch (const std::exception& e) {
+        showError(m_prompter, e);
     }
 }
 

@@ -37,7 +37,10 @@ public:
     void dateRange();
     void refresh(const QString& search);
     void chequePosting();
+    void chequeBounce();
     void cancelReceipt();
+    // Opens as "Cheques in Hand": the cheques not yet cleared nor bounced, listed at once.
+    void showChequesInHand();
     void saveClearingMonth();
     void clientInfo();
     void preview();
@@ -64,6 +67,7 @@ public:
     QCheckBox* chkdiscount;
     QCheckBox* chk100_disc;
     QCheckBox* chkpartdisc;
+    QCheckBox* chkinhand;
     QLineEdit* txtbsmonth;
     QLineEdit* txtamount;
     QLineEdit* txtdiscount;
@@ -71,8 +75,10 @@ public:
     QLineEdit* txtdisc_100;
     QLineEdit* txtdisc_part;
     QLineEdit* txtbankamount;
+    QLineEdit* txtbounced;
     DataGrid* DBGrid1;
     QAction* actChequePosting;
+    QAction* actChequeBounce;
     QAction* actReceiptCancel;
 
 protected:
@@ -102,6 +108,7 @@ private:
     QString m_search;
     ListOrder m_order;
     bool m_opened = false;
+    bool m_inHandAtOpening = false;
 };
 
 } // namespace orv

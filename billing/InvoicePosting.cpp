@@ -2,6 +2,7 @@
 
 #include "BillingFunction.h"
 #include "Calendar.h"
+#include "ChequeStates.h"
 #include "Session.h"
 #include "TextRoutines.h"
 
@@ -176,6 +177,9 @@ InvoicePosted InvoicePosting::post(const QSqlDatabase& db) {
         // Payments taken with an invoice count as posted; they carry no ledger lines.
         r.ledgerpost = true;
         cashreceiptsave(QStringLiteral("Insert"), r, db);
+        if (!r.cash)
+            chequestatesave({r.r_no, chequestate::kReceived, d.workingDate, QString(), d.userId},
+                            db);
         posted.receiptNo = r.r_no;
     }
     step(PostStep::InvoiceUpdated);

@@ -2,6 +2,7 @@
 
 #include "BillingFunction.h"
 #include "Calendar.h"
+#include "ChequeStates.h"
 #include "ClientFunction.h"
 #include "ConfigLookups.h"
 #include "LedgerPosting.h"
@@ -157,6 +158,8 @@ ReceiptPosted ReceiptPosting::post(const QSqlDatabase& db) {
     row.staff1 = d.collector;
     row.ledgerpost = d.cash;
     cashreceiptsave(QStringLiteral("Insert"), row, db);
+    if (!d.cash)
+        chequestatesave({number, chequestate::kReceived, d.workingDate, QString(), d.userId}, db);
     step(PostStep::DocumentWritten);
 
     SqlQuery(db)

@@ -449,6 +449,7 @@ void TMenuControl_frm::buildMenus() {
     group(23, "Receipt",
           {{24, "Cash / Cheque Receipt"},
            {25, "Receipt Book"},
+           {53, "Cheques in Hand"},
            {26, "Staffwise Collection Summary"},
            {27, "AMC Collection Report"}});
     group(28, "Catalogue",

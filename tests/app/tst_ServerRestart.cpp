@@ -219,6 +219,7 @@ const QList<Item> kItems{
     {"_21", 1},
     {"_22", 1},
     {"_25", 1},
+    {"_53", 1},
     {"_24", 1},
     {"_36", 1},
     {"_37", 1, 1}, // a master password typed: it cannot be checked, or it is refused
