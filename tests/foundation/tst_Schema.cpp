@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTest>
 #include <QUuid>
 
@@ -35,13 +36,27 @@ QString fingerprint(const QSqlDatabase& db) {
         .toString();
 }
 
-// The rows an upgrade must leave as they are.
-QString dataFingerprint(const QSqlDatabase& db) {
-    QString all;
+// The columns of the tables whose rows an upgrade must leave as they are, as a select list.
+QMap<QString, QString> rowColumns(const QSqlDatabase& db) {
+    QMap<QString, QString> columns;
     for (const char* table : {"firms", "invoice", "cashreceipt", "ledger", "client", "clientinfo"})
+        columns.insert(QString::fromLatin1(table),
+                       scalar(QStringLiteral("select string_agg(quote_ident(column_name), ', ' "
+                                             "order by ordinal_position) from "
+                                             "information_schema.columns where table_schema = "
+                                             "'public' and table_name = :t"),
+                              {{QStringLiteral(":t"), QString::fromLatin1(table)}}, db)
+                           .toString());
+    return columns;
+}
+
+// Those rows over those columns: a later step may add columns of its own.
+QString dataFingerprint(const QSqlDatabase& db, const QMap<QString, QString>& columns) {
+    QString all;
+    for (auto it = columns.begin(); it != columns.end(); ++it)
         all += scalar(QStringLiteral("select md5(coalesce(string_agg(t::text, '|' order by "
-                                     "t::text), '')) from %1 t")
-                          .arg(QString::fromLatin1(table)),
+                                     "t::text), '')) from (select %2 from %1) t")
+                          .arg(it.key(), it.value()),
                       {}, db)
                    .toString();
     return all;
@@ -259,7 +274,8 @@ private slots:
         DatabaseBefore old(step);
         QCOMPARE(orv::Schema(old.db).currentVersion(), versionBefore(step));
         orv::execScript(old.db, rows);
-        const QString before = dataFingerprint(old.db);
+        const QMap<QString, QString> columns = rowColumns(old.db);
+        const QString before = dataFingerprint(old.db, columns);
 
         int rc = -1;
         QString out = runTool(old.upgradeArgs(), {}, &rc);
@@ -268,7 +284,7 @@ private slots:
         for (const QString& text : named)
             QVERIFY2(out.contains(text), qPrintable(out));
         QCOMPARE(orv::Schema(old.db).currentVersion(), versionBefore(step));
-        QCOMPARE(dataFingerprint(old.db), before);
+        QCOMPARE(dataFingerprint(old.db, columns), before);
 
         orv::execScript(old.db, correction);
         out = runTool(old.upgradeArgs(), {}, &rc);
@@ -276,6 +292,43 @@ private slots:
         QCOMPARE(orv::Schema(old.db).currentVersion(), orv::Schema::latestVersion());
         TestDb fresh;
         QCOMPARE(fingerprint(old.db), fingerprint(fresh.db()));
+    }
+
+    // Cheques on record when their states begin: each received on its receipt's day, those
+    // posted cleared on their ledger lines' day (the receipt's when it has none); cash has none.
+    void upgradeGivesChequesTheirStates() {
+        const int step = stepNamed(QStringLiteral("cheque_states"));
+        QVERIFY(step > 0);
+        DatabaseBefore old(step);
+        orv::execScript(
+            old.db,
+            QStringLiteral(
+                "insert into cashreceipt (r_no, cash, ledgerpost, ddate, userid) values "
+                "('KARE0000001', 0, 0, '2024-04-02', 7), ('KARE0000002', 0, 1, '2024-04-03', 7), "
+                "('KARE0000003', 0, 1, '2024-04-04', 8), ('KARE0000004', 1, 1, '2024-04-05', 7); "
+                "insert into ledger (sn, firm, vr_no, ddate, ddate1, ac_code, debit, credit, "
+                "vr_type) values (1, 1, 'KARE0000002', '2024-04-09', '2024-04-09', 500, 10, 0, "
+                "'RE'), (2, 1, 'KARE0000002', '2024-04-09', '2024-04-09', 200, 0, 10, 'RE')"));
+        orv::Schema(old.db).upgrade();
+        QSqlQuery q(old.db);
+        QVERIFY(q.exec(QStringLiteral(
+            "select r_no || ' ' || state || ' ' || ddate || ' ' || coalesce(userid, 0) from "
+            "cheque_state_history order by r_no, sno")));
+        QStringList history;
+        while (q.next())
+            history << q.value(0).toString();
+        QCOMPARE(
+            history,
+            (QStringList{"KARE0000001 Received 2024-04-02 7", "KARE0000002 Received 2024-04-03 7",
+                         "KARE0000002 Cleared 2024-04-09 0", "KARE0000003 Received 2024-04-04 8",
+                         "KARE0000003 Cleared 2024-04-04 0"}));
+        QVERIFY(q.exec(QStringLiteral("select r_no || ' ' || coalesce(cheque_state, '-') from "
+                                      "cashreceipt order by r_no")));
+        QStringList states;
+        while (q.next())
+            states << q.value(0).toString();
+        QCOMPARE(states, (QStringList{"KARE0000001 Received", "KARE0000002 Cleared",
+                                      "KARE0000003 Cleared", "KARE0000004 -"}));
     }
 
     // Firms still without a letter are no pair; nor are zero amounts.
@@ -290,11 +343,12 @@ private slots:
                                    "insert into invoice (inv_no, amount, paid) values "
                                    "('NASL0000001', 0, 0); insert into cashreceipt (r_no) "
                                    "values ('NARE0000001')"));
-        const QString before = dataFingerprint(old.db);
+        const QMap<QString, QString> columns = rowColumns(old.db);
+        const QString before = dataFingerprint(old.db, columns);
         int rc = -1;
         const QString out = runTool(old.upgradeArgs(), {}, &rc);
         QVERIFY2(rc == 0, qPrintable(out));
-        QCOMPARE(dataFingerprint(old.db), before);
+        QCOMPARE(dataFingerprint(old.db, columns), before);
         QCOMPARE(orv::Schema(old.db).currentVersion(), orv::Schema::latestVersion());
     }
 
