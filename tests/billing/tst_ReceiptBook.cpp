@@ -4,6 +4,7 @@
 #include "TestMain.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
 
@@ -272,12 +273,114 @@ private slots:
         QCOMPARE(orv::test::allRows(*b.grid), 4);
     }
 
+    // Cheques in Hand lists the cheques neither cleared nor bounced, of any day, post-dated
+    // ones orange. F6 clears one that is due and refuses one dated later; "Cheque Bounce"
+    // takes a day and a reason. In the book a bounced receipt is struck out, its money stands
+    // apart from the totals, and it cannot be cancelled.
+    void chequesInHand() {
+        BookFixture f;
+        seed(f);
+        f.exec(QStringLiteral(R"(
+            update invoice set paid=paid+800 where inv_no='KASL0000002';
+            insert into cashreceipt (r_no, fy, firm, id, sn, inv_no, amount, total, discount, tds,
+                                     ddate, cash, ledgerpost, staff, staff1, ac_code, deposit_date,
+                                     cheque_date, chequeno, bankname, docno, remarks) values
+                ('KARE0000006', 'K', 1, 1, 11, 'KASL0000002', 500, 500, 0, 0, '2024-03-30',
+                 0, 0, 2, 1, 500, '2024-04-10', '2024-04-20', 'CHQ-81', 'NIC', 'P-7', ''),
+                ('KARE0000007', 'K', 1, 1, 11, 'KASL0000002', 300, 300, 0, 0, '2024-04-10',
+                 0, 0, 2, 1, 500, '2024-04-10', '2024-04-10', 'CHQ-82', 'NIC', 'P-8', '');
+        )"));
+        TCashReceiptBook_frm screen(f.session, f.prompter, *f.dateRange, *f.workstation);
+        screen.showChequesInHand();
+        screen.show();
+        DataGrid* grid = child<DataGrid>(screen, "DBGrid1");
+        const auto listed = [&] {
+            QStringList got;
+            for (const QVariant& v : orv::test::columnValues(*grid, QStringLiteral("r_no")))
+                got << v.toString();
+            return got;
+        };
+        QCOMPARE(screen.windowTitle(), QStringLiteral("Cheques in Hand"));
+        QVERIFY(child<QCheckBox>(screen, "chkinhand")->isChecked());
+        QCOMPARE(listed(), (QStringList{"KARE0000006", "KARE0000005", "KARE0000007"}));
+        const QList<std::pair<QString, QColor>> colours{
+            {QStringLiteral("KARE0000006"), QColor(255, 128, 0)}, // cheque dated after today
+            {QStringLiteral("KARE0000005"), QColor(255, 128, 0)}, // deposited after today
+            {QStringLiteral("KARE0000007"), QColor()}};
+        for (const auto& [rNo, colour] : colours) {
+            QVERIFY(orv::test::selectRow(*grid, QStringLiteral("r_no"), rNo));
+            const QVariant bg = grid->currentIndex().data(Qt::BackgroundRole);
+            QCOMPARE(bg.isValid() ? bg.value<QColor>() : QColor(), colour);
+        }
+
+        QVERIFY(orv::test::selectRow(*grid, QStringLiteral("r_no"), QStringLiteral("KARE0000006")));
+        trigger(screen, "ChequePosting");
+        QVERIFY2(f.prompter.last().contains(QLatin1String("the cheque is dated")),
+                 qPrintable(f.prompter.texts().join('|')));
+        QVERIFY(orv::test::selectRow(*grid, QStringLiteral("r_no"), QStringLiteral("KARE0000007")));
+        f.prompter.shown.clear();
+        trigger(screen, "ChequePosting");
+        QVERIFY2(f.prompter.shown.isEmpty(), qPrintable(f.prompter.texts().join('|')));
+        QCOMPARE(f.value(QStringLiteral("select cheque_state from cashreceipt where "
+                                        "r_no='KARE0000007'"))
+                     .toString(),
+                 QStringLiteral("Cleared"));
+
+        const auto answerBefore = f.answer;
+        f.answer = [&](QDialog& d) {
+            if (d.objectName() != QLatin1String("TChequeBounce_frm"))
+                return answerBefore(d);
+            QLineEdit* day = edit(d, "txtbounce_date");
+            day->selectAll();
+            QTest::keyClicks(day, QStringLiteral("20801228"));
+            QTest::keyClicks(edit(d, "txtreason"), QStringLiteral("Account closed"));
+            QTest::mouseClick(child<QPushButton>(d, "btnBounce"), Qt::LeftButton);
+            return d.result();
+        };
+        QVERIFY(orv::test::selectRow(*grid, QStringLiteral("r_no"), QStringLiteral("KARE0000005")));
+        f.prompter.answers.enqueue(orv::Prompter::Answer::Yes);
+        trigger(screen, "ChequeBounce");
+        QCOMPARE(f.prompter.shown.last().caption, QStringLiteral("Cheque Bounce"));
+        QCOMPARE(f.value(QStringLiteral("select state || ' ' || ddate || ' ' || reason from "
+                                        "cheque_state_history where r_no='KARE0000005' and "
+                                        "state='Bounced'"))
+                     .toString(),
+                 QStringLiteral("Bounced 2024-04-10 Account closed"));
+        QCOMPARE(
+            f.value(QStringLiteral("select paid::text from invoice where inv_no='KASL0000002'"))
+                .toString(),
+            QStringLiteral("800.00"));
+        QCOMPARE(listed(), QStringList{"KARE0000006"});
+
+        // The book over the range: the bounced receipt stays, struck out and counted apart.
+        child<QCheckBox>(screen, "chkinhand")->setChecked(false);
+        QTest::mouseClick(child<QPushButton>(screen, "Button1"), Qt::LeftButton);
+        QVERIFY(orv::test::selectRow(*grid, QStringLiteral("r_no"), QStringLiteral("KARE0000005")));
+        QVERIFY(grid->currentIndex().data(Qt::FontRole).value<QFont>().strikeOut());
+        const auto total = [&](const char* name) {
+            return *Amount::parse(edit(screen, name)->text().remove(QLatin1Char(',')), 2);
+        };
+        QCOMPARE(total("txtbounced"), Amount::fromWhole(2000));
+        QCOMPARE(total("txtamount") + total("txtbounced"),
+                 orv::test::columnSum(*grid, QStringLiteral("total")));
+        QCOMPARE(total("txttds"), Amount());
+        f.prompter.shown.clear();
+        trigger(screen, "ReceiptCancel");
+        QVERIFY2(f.prompter.last().contains(QLatin1String("cannot be cancelled")),
+                 qPrintable(f.prompter.texts().join('|')));
+        QCOMPARE(f.value(QStringLiteral("select count(*) from cashreceipt where "
+                                        "r_no='KARE0000005'"))
+                     .toInt(),
+                 1);
+    }
+
     void supervisorOnly() {
         BookFixture f;
         f.session.supervisor = false;
         Screen b(f);
         QVERIFY(!child<QAction>(b.screen, "ChequePosting")->isVisible());
         QVERIFY(!child<QAction>(b.screen, "ReceiptCancel")->isVisible());
+        QVERIFY(!child<QAction>(b.screen, "ChequeBounce")->isVisible());
         // The opening month is the working day's.
         QCOMPARE(combo(b.screen, "cboyear")->currentText(), QStringLiteral("2080"));
         QVERIFY(combo(b.screen, "cbomonth")->currentText().startsWith(QLatin1String("12 ")));
