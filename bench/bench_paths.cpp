@@ -189,7 +189,9 @@ Subject readSubject(PGconn* conn) {
     const QStringList cheque =
         firstRow(conn, "select r_no, ddate from cashreceipt where coalesce(cash, 0) = 0 and "
                        "total > 0 and tds = 0 and fy = (select max(fy) from cashreceipt) and "
-                       "coalesce(ledgerpost, 0) = 0 order by ddate desc, r_no limit 1");
+                       "coalesce(ledgerpost, 0) = 0 and cheque_state = 'Received' and "
+                       "(cheque_date is null or cheque_date <= current_date) "
+                       "order by ddate desc, r_no limit 1");
     s.chequeNo = cheque.at(0);
     s.chequeDay = QDate::fromString(cheque.at(1), Qt::ISODate);
     return s;
@@ -1134,11 +1136,15 @@ void bookPaths(Bench& b, std::vector<Path>& list) {
     const Subject& sub = b.subject();
     const QString chequeUndo[] = {
         QStringLiteral("delete from Ledger where vr_no = '%1'").arg(sub.chequeNo),
-        QStringLiteral("update cashreceipt set ledgerpost = 0 where r_no = '%1'")
+        QStringLiteral("update cashreceipt set ledgerpost = 0, cheque_state = 'Received' where "
+                       "r_no = '%1'")
+            .arg(sub.chequeNo),
+        QStringLiteral("delete from cheque_state_history where r_no = '%1' and state = 'Cleared'")
             .arg(sub.chequeNo)};
     const auto undoCheque = [&b, chequeUndo] {
         b.execCount(chequeUndo[0]);
         b.execCount(chequeUndo[1]);
+        b.execCount(chequeUndo[2]);
     };
     list.push_back({"cheque posting",
                     [&b, program, makeReceiptBook, receiptBook, undoCheque] {
@@ -1165,6 +1171,7 @@ void bookPaths(Bench& b, std::vector<Path>& list) {
                         if (b.execCount(chequeUndo[0]) < 2)
                             throw std::runtime_error("the cheque was not posted");
                         b.execCount(chequeUndo[1]);
+                        b.execCount(chequeUndo[2]);
                     },
                     [receiptBook, closeProgram] {
                         receiptBook->reset();

@@ -1,6 +1,7 @@
 #include "BillingFunction.h"
 
 #include "AppSettings.h"
+#include "ChequeStates.h"
 #include "DataAccess.h"
 #include "Dialect.h"
 #include "Errors.h"
@@ -62,11 +63,11 @@ void cashreceiptsave(const QString& mode, const CashReceiptRow& row, const QSqlD
         q.prepare(QStringLiteral(
             "insert into cashreceipt (  r_no , fy , firm , id ,sn  , inv_no , amount , staff , "
             "cash , bankname ,chequeno ,cheque_date ,ac_code ,userid, deposit_date, ddate, total, "
-            "discount, tds, new, remarks, mobileno, docno, staff1, ledgerpost )\n"
+            "discount, tds, new, remarks, mobileno, docno, staff1, ledgerpost, cheque_state )\n"
             " values (  :r_no , :fy , :firm , :id ,:sn  , :inv_no , :amount , :staff , :cash , "
             ":bankname ,:chequeno ,:cheque_date ,:ac_code ,:userid, :deposit_date, :ddate, "
-            ":total, :discount, :tds, :new, :remarks, :mobileno, :docno, :staff1, :ledgerpost  "
-            ") "));
+            ":total, :discount, :tds, :new, :remarks, :mobileno, :docno, :staff1, :ledgerpost, "
+            ":cheque_state ) "));
     else
         q.prepare(QStringLiteral(
             " update cashreceipt set  fy=:fy , firm=:firm , id=:id ,sn=:sn  , inv_no=:inv_no , "
@@ -101,8 +102,13 @@ void cashreceiptsave(const QString& mode, const CashReceiptRow& row, const QSqlD
         .bind(QStringLiteral(":mobileno"), row.mobileno)
         .bind(QStringLiteral(":docno"), row.docno)
         .bind(QStringLiteral(":staff1"), row.staff1)
-        .bind(QStringLiteral(":ledgerpost"), row.ledgerpost ? 1 : 0)
-        .exec();
+        .bind(QStringLiteral(":ledgerpost"), row.ledgerpost ? 1 : 0);
+    // A new cheque is received, even one taken with an invoice and so marked posted; the
+    // caller keeps its history.
+    if (mode == kInsert)
+        q.bind(QStringLiteral(":cheque_state"), row.cash ? QVariant(QMetaType(QMetaType::QString))
+                                                         : QVariant(chequestate::kReceived));
+    q.exec();
 }
 
 void clientmobilesave(int id, const QString& mobile, const QSqlDatabase& db) {

@@ -21,19 +21,27 @@ create table cheque_state_history (
 create unique index cheque_state_history_r_no_state on cheque_state_history (r_no, state);
 create index cashreceipt_in_hand on cashreceipt (ddate, r_no) where cheque_state = 'Received';
 
--- Every new cheque starts received, whoever writes it; the program adds the
--- history row with its user and workstation.
-create or replace function cashreceipt_cheque_received() returns trigger
+-- The program says the state of each cheque it writes and keeps its history.
+-- A cheque written without one (by another program on the same database) is
+-- taken as the step below takes the cheques on record, history and all.
+create or replace function cashreceipt_cheque_state() returns trigger
 language plpgsql as $$
 begin
     if coalesce(new.cash, 0) = 0 and new.cheque_state is null then
-        new.cheque_state := 'Received';
+        new.cheque_state :=
+            case when coalesce(new.ledgerpost, 0) = 1 then 'Cleared' else 'Received' end;
+        insert into cheque_state_history (r_no, state, ddate, userid)
+        values (new.r_no, 'Received', coalesce(new.ddate, getdate()::date), new.userid);
+        if new.cheque_state = 'Cleared' then
+            insert into cheque_state_history (r_no, state, ddate)
+            values (new.r_no, 'Cleared', coalesce(new.ddate, getdate()::date));
+        end if;
     end if;
     return new;
 end
 $$;
-create trigger cashreceipt_cheque_received before insert on cashreceipt
-    for each row execute function cashreceipt_cheque_received();
+create trigger cashreceipt_cheque_state before insert on cashreceipt
+    for each row execute function cashreceipt_cheque_state();
 
 -- The cheques on record: received on the receipt's day, and those already posted
 -- cleared on the day of their ledger lines (a payment taken with an invoice has

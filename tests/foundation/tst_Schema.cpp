@@ -329,6 +329,18 @@ private slots:
             states << q.value(0).toString();
         QCOMPARE(states, (QStringList{"KARE0000001 Received", "KARE0000002 Cleared",
                                       "KARE0000003 Cleared", "KARE0000004 -"}));
+
+        // A cheque another program writes afterwards, without a state, is taken the same way.
+        orv::execScript(old.db, QStringLiteral("insert into cashreceipt (r_no, cash, ledgerpost, "
+                                               "ddate, userid) values ('KARE0000005', 0, 1, "
+                                               "'2024-04-06', 9)"));
+        QVERIFY(q.exec(QStringLiteral(
+            "select (select cheque_state from cashreceipt where r_no = 'KARE0000005') || ' ' || "
+            "string_agg(state || ' ' || ddate || ' ' || coalesce(userid, 0), ', ' order by sno) "
+            "from cheque_state_history where r_no = 'KARE0000005'")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(),
+                 QStringLiteral("Cleared Received 2024-04-06 9, Cleared 2024-04-06 0"));
     }
 
     // Firms still without a letter are no pair; nor are zero amounts.
