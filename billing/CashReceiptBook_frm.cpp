@@ -380,29 +380,32 @@ int TCashReceiptBook_frm::showTotals(const ReceiptBookFilter& f) {
 }
 
 void TCashReceiptBook_frm::showColumns() {
-    orv::showColumns(*DBGrid1, *m_model,
-                     {{QStringLiteral("dy"), {}},
-                      {QStringLiteral("bs_date"), {}},
-                      {QStringLiteral("r_no"), {}},
-                      {QStringLiteral("docno"), {}},
-                      {QStringLiteral("sn"), {}},
-                      {QStringLiteral("firmname"), {}},
-                      {QStringLiteral("total"), QStringLiteral("Total")},
-                      {QStringLiteral("discount"), QStringLiteral("Discount")},
-                      {QStringLiteral("tds"), QStringLiteral("Tds")},
-                      {QStringLiteral("amount"), {}},
-                      {QStringLiteral("remarks"), {}},
-                      {QStringLiteral("deposit_date"), {}},
-                      {QStringLiteral("cash"), {}},
-                      {QStringLiteral("bankname"), {}},
-                      {QStringLiteral("empname"), QStringLiteral("EMPNAME")},
-                      {QStringLiteral("empname1"), QStringLiteral("Collected By")},
-                      {QStringLiteral("chequeno"), {}},
-                      {QStringLiteral("cheque_state"), QStringLiteral("Cheque State")},
-                      {QStringLiteral("bs_month"), QStringLiteral("Clearing Month")},
-                      {QStringLiteral("userid"), {}},
-                      {QStringLiteral("status"), QStringLiteral("Status")},
-                      {QStringLiteral("inv_no"), {}}});
+    QList<GridColumn> columns{{QStringLiteral("dy"), {}},
+                              {QStringLiteral("bs_date"), {}},
+                              {QStringLiteral("r_no"), {}},
+                              {QStringLiteral("docno"), {}},
+                              {QStringLiteral("sn"), {}},
+                              {QStringLiteral("firmname"), {}},
+                              {QStringLiteral("total"), QStringLiteral("Total")},
+                              {QStringLiteral("discount"), QStringLiteral("Discount")},
+                              {QStringLiteral("tds"), QStringLiteral("Tds")},
+                              {QStringLiteral("amount"), {}},
+                              {QStringLiteral("remarks"), {}},
+                              {QStringLiteral("deposit_date"), {}},
+                              {QStringLiteral("cash"), {}},
+                              {QStringLiteral("bankname"), {}},
+                              {QStringLiteral("empname"), QStringLiteral("EMPNAME")},
+                              {QStringLiteral("empname1"), QStringLiteral("Collected By")},
+                              {QStringLiteral("chequeno"), {}},
+                              {QStringLiteral("cheque_state"), QStringLiteral("Cheque State")},
+                              {QStringLiteral("bs_month"), QStringLiteral("Clearing Month")},
+                              {QStringLiteral("userid"), {}},
+                              {QStringLiteral("status"), QStringLiteral("Status")},
+                              {QStringLiteral("inv_no"), {}}};
+    // Cheques in hand are told apart by the day they can be cleared.
+    if (m_filter.inHand)
+        columns.insert(17, {QStringLiteral("cheque_date"), QStringLiteral("Cheque Date")});
+    orv::showColumns(*DBGrid1, *m_model, columns);
     DBGrid1->resizeColumnsToContents();
 }
 
@@ -501,9 +504,11 @@ void TCashReceiptBook_frm::chequePosting() {
         return;
     }
     const QString posted = QStringLiteral("Receipt %1 is already posted to the ledger.").arg(rNo);
-    // A payment taken with an invoice is marked posted but its cheque waits for clearing.
+    // A payment taken with an invoice is marked posted but its cheque waits for clearing; a
+    // bounced cheque is refused by the posting.
     const QString state = r.value(QStringLiteral("cheque_state")).toString();
-    if (r.value(QStringLiteral("ledgerpost")).toInt() != 0 && state != chequestate::kReceived) {
+    if (state == chequestate::kCleared ||
+        (state.isEmpty() && r.value(QStringLiteral("ledgerpost")).toInt() != 0)) {
         m_prompter.information(posted);
         return;
     }

@@ -444,6 +444,11 @@ private slots:
         b.refresh();
         b.screen.resize(1400, 700);
         QVERIFY(b.screen.grab().save(QDir(dir).filePath(QStringLiteral("receipt-book.png"))));
+        TCashReceiptBook_frm inHand(f.session, f.prompter, *f.dateRange, *f.workstation);
+        inHand.showChequesInHand();
+        inHand.show();
+        inHand.resize(1400, 500);
+        QVERIFY(inHand.grab().save(QDir(dir).filePath(QStringLiteral("cheques-in-hand.png"))));
     }
 };
 
