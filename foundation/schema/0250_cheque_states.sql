@@ -19,7 +19,6 @@ create table cheque_state_history (
 );
 -- Each state at most once a cheque: a second bounce or clearing is refused here too.
 create unique index cheque_state_history_r_no_state on cheque_state_history (r_no, state);
-create index cashreceipt_in_hand on cashreceipt (ddate, r_no) where cheque_state = 'Received';
 
 -- The program says the state of each cheque it writes and keeps its history.
 -- A cheque written without one (by another program on the same database) is
@@ -62,5 +61,12 @@ where coalesce(c.cash, 0) = 0 and coalesce(c.ledgerpost, 0) = 1;
 update cashreceipt c
 set cheque_state = case when coalesce(c.ledgerpost, 0) = 1 then 'Cleared' else 'Received' end
 where coalesce(c.cash, 0) = 0;
+
+-- Cheques in hand by day; the receipt book's totals leave bounced cheques out and
+-- still read a year from the index alone.
+create index cashreceipt_in_hand on cashreceipt (ddate, r_no) where cheque_state = 'Received';
+drop index if exists cashreceipt_book;
+create index cashreceipt_book on cashreceipt (ddate, r_no)
+    include (sn, total, discount, tds, amount, staff, staff1, cash, ledgerpost, cheque_state);
 
 insert into menusys (menuid, menuname) values (53, 'Cheques in Hand');
