@@ -256,6 +256,40 @@ private slots:
         QVERIFY(edit(again, "txtclientname")->isReadOnly());
     }
 
+    // The billing period is saved with the contract row (the rows typed before the save take
+    // the new client's), changed by an edit of the row shown and shown again on reopening.
+    void billingPeriod() {
+        ClientFixture f;
+        TClientInfo_frm screen(f.session, f.prompter);
+        screen.show();
+        typeNewClient(f, screen);
+        QCOMPARE(combo(screen, "cbobillperiod")->currentText(), QStringLiteral("Yearly"));
+        choose(combo(screen, "cbobillperiod"), QStringLiteral("Quarterly"));
+        addPendingRow(screen, kBranch, QStringLiteral("1200"));
+        save(f, screen);
+        QCOMPARE(f.prompter.last(), QStringLiteral("Client Id: 1"));
+        QCOMPARE(f.value(QStringLiteral(
+                             "select string_agg(billperiod::text, ',' order by sn) from client"))
+                     .toString(),
+                 QStringLiteral("3,3"));
+        QVERIFY(!combo(screen, "cbobillperiod")->isEnabled());
+
+        trigger(screen, "Edit");
+        choose(combo(screen, "cbobillperiod"), QStringLiteral("Monthly"));
+        save(f, screen);
+        QCOMPARE(f.value(QStringLiteral(
+                             "select string_agg(billperiod::text, ',' order by sn) from client"))
+                     .toString(),
+                 QStringLiteral("1,3"));
+
+        for (const auto& [sn, shown] : {std::pair{1, "Monthly"}, std::pair{2, "Quarterly"}}) {
+            TClientInfo_frm again(f.session, f.prompter);
+            again.SN1 = sn;
+            again.show();
+            QCOMPARE(combo(again, "cbobillperiod")->currentText(), QLatin1String(shown));
+        }
+    }
+
     // A failed save is told in the user's words with what became of it; the server's own
     // text goes to the log only. The screen stays in its mode for another try.
     void failedSaveIsReported() {
