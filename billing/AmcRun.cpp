@@ -46,6 +46,33 @@ where a.status = 'Active' and b.clienttype = '1 Annual' and a.annualfee > 0
   and mod(p.idx, a.billperiod) = 0
   and a.ddate <= e.pend)");
 
+const QString kInsertInvoices = QStringLiteral(R"(
+insert into invoice (inv_no, fy, firm, ddate, billtime, id, sn, naration, period, amount, staff,
+                     remarks, paid, salestype)
+select u.inv_no, :fy, u.firm, :ddate, :billtime, u.id, u.sn, :naration, u.period, u.amount,
+       u.staff, '', 0, :salestype
+from unnest(cast(:inv_no as varchar[]), cast(:firm as integer[]), cast(:id as integer[]),
+            cast(:sn as integer[]), cast(:period as varchar[]), cast(:amount as numeric[]),
+            cast(:staff as integer[])) as u(inv_no, firm, id, sn, period, amount, staff)
+order by u.inv_no)");
+
+const QString kInsertPeriods = QStringLiteral(R"(
+insert into amcrun (sn, fy, period, months, inv_no, userid)
+select u.sn, :fy, :period, u.months, u.inv_no, :userid
+from unnest(cast(:sn as integer[]), cast(:months as integer[]), cast(:inv_no as varchar[]))
+     as u(sn, months, inv_no))");
+
+// A text array literal: every element quoted, its quotes and backslashes escaped.
+QString textArray(const QStringList& values) {
+    QStringList parts;
+    for (QString v : values) {
+        v.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+        v.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        parts << QLatin1Char('"') + v + QLatin1Char('"');
+    }
+    return QLatin1Char('{') + parts.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
 QString intArray(const QList<int>& values) {
     QStringList parts;
     for (int v : values)
@@ -218,46 +245,57 @@ AmcRunPosted AmcRunPosting::post(const QSqlDatabase& db) {
     step(PostStep::Numbered);
 
     AmcRunPosted posted;
-    const QDate day = bstoad(d.dateText, db);
-    const QString salesType = annualservicetype(db);
-    const QString narration = QStringLiteral("ANNUAL SERVICE CHARGE FOR ") + d.yearLabel;
-    QSet<int> written;
+    QStringList numbers, periods, amounts;
+    QList<int> firms, ids, sns, staff, months;
     for (const AmcRunRow& r : rows) {
         if (!r.billable())
             continue;
-        if (!posted.invoiceNos.isEmpty())
-            next =
-                nextinvoiceno(m_dialect, d.prefix, QStringLiteral("A"), QStringLiteral("SL"), db);
-        InvoiceRow inv;
-        inv.inv_no = next;
-        inv.fy = d.prefix;
-        inv.firm = r.firm;
-        inv.ddate = day;
-        inv.billtime = timetext(QTime::currentTime());
-        inv.id = r.clientId;
-        inv.sn = r.sn;
-        inv.naration = narration;
-        inv.period = r.period.text();
-        inv.amount = r.amount;
-        inv.staff = r.staff;
-        inv.salestype = salesType;
-        invoicesave(QStringLiteral("Insert"), inv, db);
+        // Under the key lock nobody else numbers: each next number is the last one plus one,
+        // as the numbering routine would find it.
+        if (!numbers.isEmpty())
+            next = incrementcode(next);
+        numbers << next;
+        periods << r.period.text();
+        amounts << r.amount.toString(2);
+        firms << r.firm;
+        ids << r.clientId;
+        sns << r.sn;
+        staff << r.staff;
+        months << r.months;
+    }
+    m_numbers = numbers;
+    if (!numbers.isEmpty()) {
+        // The invoice rows as the invoice entry writes them, all in one statement.
         SqlQuery(db)
-            .prepare(QStringLiteral("insert into amcrun (sn, fy, period, months, inv_no, userid) "
-                                    "values (:sn, :fy, :period, :months, :inv_no, :userid)"))
-            .bind(QStringLiteral(":sn"), r.sn)
+            .prepare(kInsertInvoices)
+            .bind(QStringLiteral(":inv_no"), textArray(numbers))
+            .bind(QStringLiteral(":fy"), d.prefix)
+            .bind(QStringLiteral(":firm"), intArray(firms))
+            .bind(QStringLiteral(":ddate"), bstoad(d.dateText, db))
+            .bind(QStringLiteral(":billtime"), timetext(QTime::currentTime()))
+            .bind(QStringLiteral(":id"), intArray(ids))
+            .bind(QStringLiteral(":sn"), intArray(sns))
+            .bind(QStringLiteral(":naration"),
+                  QStringLiteral("ANNUAL SERVICE CHARGE FOR ") + d.yearLabel)
+            .bind(QStringLiteral(":period"), textArray(periods))
+            .bind(QStringLiteral(":amount"), textArray(amounts))
+            .bind(QStringLiteral(":staff"), intArray(staff))
+            .bind(QStringLiteral(":salestype"), annualservicetype(db))
+            .exec();
+        step(PostStep::DocumentWritten);
+        SqlQuery(db)
+            .prepare(kInsertPeriods)
+            .bind(QStringLiteral(":sn"), intArray(sns))
             .bind(QStringLiteral(":fy"), d.selection.fy)
-            .bind(QStringLiteral(":period"), r.period.startMonth)
-            .bind(QStringLiteral(":months"), r.months)
-            .bind(QStringLiteral(":inv_no"), inv.inv_no)
+            .bind(QStringLiteral(":period"), d.selection.startMonth)
+            .bind(QStringLiteral(":months"), intArray(months))
+            .bind(QStringLiteral(":inv_no"), textArray(numbers))
             .bind(QStringLiteral(":userid"), d.userId)
             .exec();
-        posted.invoiceNos << inv.inv_no;
-        m_numbers << inv.inv_no;
-        written.insert(r.sn);
     }
+    posted.invoiceNos = numbers;
+    const QSet<int> written(sns.begin(), sns.end());
     posted.skipped = int(QSet<int>(d.rows.begin(), d.rows.end()).size() - written.size());
-    step(PostStep::DocumentWritten);
     step(PostStep::Committing);
     t.commit();
     return posted;

@@ -114,7 +114,8 @@ public:
 
     // One transaction: under the invoice key lock and the ticked rows' locks, the rows
     // listed again; each one still unbilled gets its invoice, numbered as every invoice is,
-    // and its period row. Throws PostingRefused (nothing written) or DbError.
+    // and its period row (all invoices in one statement, all period rows in another). Throws
+    // PostingRefused (nothing written) or DbError.
     AmcRunPosted post(const QSqlDatabase& db = mainDb());
 
     // The invoice numbers the last post made, even when its commit failed.
