@@ -10,6 +10,7 @@
 #include "ReceivableQueries.h"
 #include "TestMain.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QMutex>
 #include <QPushButton>
@@ -392,6 +393,22 @@ private slots:
         QTest::mouseClick(s.btnpost, Qt::LeftButton);
         QCOMPARE(f.prompter.texts(), QStringList{orv::kBeyondFiscalPeriod});
         QCOMPARE(f.value(QStringLiteral("select count(*) from invoice")).toInt(), 2);
+    }
+
+    void screenshot() {
+        const QString dir = qEnvironmentVariable("ORVANTE_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("ORVANTE_SCREENSHOT_DIR not set");
+        BillingFixture f;
+        seed(f);
+        handInvoice(f, 11, QStringLiteral("2080/05/10"));
+        orv::TAMCInvoiceRun_frm s(f.session, f.prompter);
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        QVERIFY(s.cbomonth->selectKey(4));
+        s.txtdate->setText(QStringLiteral("2080/12/29"));
+        QVERIFY(s.preview());
+        QVERIFY(s.grab().save(QDir(dir).filePath(QStringLiteral("amc-invoice-run.png"))));
     }
 };
 
