@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -288,6 +289,19 @@ private slots:
             again.show();
             QCOMPARE(combo(again, "cbobillperiod")->currentText(), QLatin1String(shown));
         }
+    }
+
+    void screenshot() {
+        const QString dir = qEnvironmentVariable("ORVANTE_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("ORVANTE_SCREENSHOT_DIR not set");
+        ClientFixture f;
+        TClientInfo_frm screen(f.session, f.prompter);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        typeNewClient(f, screen);
+        choose(combo(screen, "cbobillperiod"), QStringLiteral("Quarterly"));
+        QVERIFY(screen.grab().save(QDir(dir).filePath(QStringLiteral("client-record.png"))));
     }
 
     // A failed save is told in the user's words with what became of it; the server's own
