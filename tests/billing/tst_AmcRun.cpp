@@ -393,6 +393,25 @@ private slots:
         QTest::mouseClick(s.btnpost, Qt::LeftButton);
         QCOMPARE(f.prompter.texts(), QStringList{orv::kBeyondFiscalPeriod});
         QCOMPARE(f.value(QStringLiteral("select count(*) from invoice")).toInt(), 2);
+
+        // A failure after the invoices are written: said, and none of them stays.
+        f.exec(QStringLiteral(R"(
+            create function refuse_period() returns trigger language plpgsql as $$
+            begin raise exception 'no room'; end $$;
+            create trigger refuse_period before insert on amcrun
+                for each statement execute function refuse_period();
+        )"));
+        f.prompter.shown.clear();
+        s.txtdate->setText(QStringLiteral("2080/12/29"));
+        QTest::mouseClick(s.btnpreview, Qt::LeftButton);
+        f.prompter.answers.enqueue(orv::Prompter::Answer::Yes);
+        QTest::mouseClick(s.btnpost, Qt::LeftButton);
+        QCOMPARE(f.prompter.shown.size(), 2);
+        const QString said = f.prompter.shown.last().text;
+        QVERIFY2(said.startsWith(QLatin1String("The AMC invoice run failed.")) &&
+                     said.endsWith(QLatin1String("Nothing was saved.")),
+                 qPrintable(said));
+        QCOMPARE(f.value(QStringLiteral("select count(*) from invoice")).toInt(), 2);
     }
 
     void screenshot() {
