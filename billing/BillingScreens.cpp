@@ -1,6 +1,7 @@
 #include "BillingScreens.h"
 
 #include "AMCBillNotRaised_frm.h"
+#include "AMCInvoiceRun_frm.h"
 #include "ClientBalanceFY_frm.h"
 #include "ClientMultipleInvoice_frm.h"
 #include "HardwareBillEntry_frm.h"
@@ -19,6 +20,10 @@ void registerBillingScreens(Startup& startup, Prompter& prompter) {
     });
     startup.mainMenu.setScreen(QStringLiteral("_19"), [&session, &prompter, menu] {
         TAMCBillNotRaised_frm screen(session, prompter, menu);
+        execModal(screen);
+    });
+    startup.mainMenu.setScreen(QStringLiteral("_51"), [&session, &prompter, menu] {
+        TAMCInvoiceRun_frm screen(session, prompter, menu);
         execModal(screen);
     });
     startup.mainMenu.setScreen(QStringLiteral("FiscalYearwiseClientDue"),

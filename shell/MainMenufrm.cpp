@@ -55,7 +55,8 @@ struct Column {
 
 // Rights are checked for these menu ids only.
 bool rightsApply(int id) {
-    return (id >= 1 && id <= 14) || (id >= 19 && id <= 27) || (id >= 30 && id <= 48) || id == 50;
+    return (id >= 1 && id <= 14) || (id >= 19 && id <= 27) || (id >= 30 && id <= 48) || id == 50 ||
+           id == 51;
 }
 
 // Shows the named columns with their titles, in the order the statement gives them, and
@@ -181,6 +182,7 @@ void TMainMenufrm::buildMenus() {
            {{"_17", "Invoice Estimate", QKeySequence(Qt::CTRL | Qt::Key_I), Action::Later},
             {"_18", "Invoice Book", none, Action::Later},
             {"_19", "AMC Bill Not Raised", none, Action::Later},
+            {"_51", "AMC Invoice Run", none, Action::Later},
             {"_20", "Invoice Not Distributed", none, Action::Later},
             {"_21", "Original Invoice not Distributed", none, Action::Later},
             {"StaffDueBalanceSummary", "Staff Due Balance Summary", none, Action::Own},
@@ -420,7 +422,7 @@ void TMainMenufrm::applyRights() {
         m_rights = usermenuids(m_session.gUserId);
     if (m_session.gUserId == 1)
         return;
-    for (int id = 1; id <= 50; ++id)
+    for (int id = 1; id <= 51; ++id)
         if (rightsApply(id) && !m_rights->contains(id))
             if (QAction* a = item(QLatin1Char('_') + QString::number(id)))
                 a->setVisible(false);
