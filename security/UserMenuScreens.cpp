@@ -445,7 +445,8 @@ void TMenuControl_frm::buildMenus() {
            {19, "AMC Bill Not Raised"},
            {20, "Invoice Not Distributed"},
            {21, "Original Invoice not Distributed"},
-           {22, "Due Report"}});
+           {22, "Due Report"},
+           {52, "Due Reminders"}});
     group(23, "Receipt",
           {{24, "Cash / Cheque Receipt"},
            {25, "Receipt Book"},
