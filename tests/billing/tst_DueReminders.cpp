@@ -7,6 +7,7 @@
 #include "TextRoutines.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
@@ -446,6 +447,22 @@ private slots:
                                  Qt::Horizontal)
                     .toString()
                     .contains(QLatin1String("Last Reminded")));
+    }
+
+    // A picture for a person to look at, written only when ORVANTE_SCREENSHOT_DIR is set.
+    void screenshot() {
+        const QString dir = qEnvironmentVariable("ORVANTE_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("ORVANTE_SCREENSHOT_DIR not set");
+        BookFixture f;
+        f.exec(QStringLiteral(
+            "insert into duereminder (sn, channel, remind_day, recipient, text, userid, result) "
+            "values (21, 'SMS', '2024-03-20', '9841000002', 'x', 5, '200');"
+            "update clientinfo set email='om@pharma.np' where id=1"));
+        Reminders s(f);
+        s.toggle(QStringLiteral("inv_no"), QStringLiteral("KASL0000001"));
+        s.screen.resize(1200, 500);
+        QVERIFY(s.screen.grab().save(QDir(dir).filePath(QStringLiteral("due-reminders.png"))));
     }
 };
 
