@@ -49,6 +49,7 @@ ReminderListModel::ReminderListModel(QObject* parent) : StyledQueryModel(parent)
         return s;
     });
     setAmountFields({QStringLiteral("due")});
+    setCentredFields({QStringLiteral("days")});
 }
 
 int ReminderListModel::kind(int row) const {

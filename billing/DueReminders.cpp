@@ -2,6 +2,7 @@
 
 #include "Calendar.h"
 #include "ConfigLookups.h"
+#include "ErrorReport.h"
 #include "Notices.h"
 #include "Session.h"
 #include "TextRoutines.h"
@@ -269,13 +270,20 @@ ReminderOutcome DueReminderPosting::deliverSms(const Written& w, const QSqlDatab
         o.error = e.message();
         result = QStringLiteral("failed");
     }
-    SqlQuery(db)
-        .prepare(QStringLiteral("update duereminder set result=:result, error=:error where "
-                                "sno=:sno"))
-        .bind(QStringLiteral(":result"), result)
-        .bind(QStringLiteral(":error"), o.error.isEmpty() ? QVariant() : QVariant(o.error))
-        .bind(QStringLiteral(":sno"), w.sno)
-        .exec();
+    // The message went (or not) whatever the log says; a log left "pending" still holds the
+    // day, so nothing is sent twice.
+    try {
+        SqlQuery(db)
+            .prepare(QStringLiteral("update duereminder set result=:result, error=:error where "
+                                    "sno=:sno"))
+            .bind(QStringLiteral(":result"), result)
+            .bind(QStringLiteral(":error"), o.error.isEmpty() ? QVariant() : QVariant(o.error))
+            .bind(QStringLiteral(":sno"), w.sno)
+            .exec();
+    } catch (const DbError& e) {
+        logError(e,
+                 QStringLiteral("due reminder %1: the gateway's answer %2").arg(w.sno).arg(result));
+    }
     return o;
 }
 

@@ -52,6 +52,10 @@ create table duereminder_invoice (
 );
 create index duereminder_invoice_inv_no on duereminder_invoice (inv_no) include (reminder);
 
+-- The unpaid invoices the reminder list reads, from the index alone: few of all are unpaid.
+create index if not exists invoice_unpaid on invoice (sn)
+    include (inv_no, ddate, payment_date, staff, firm, amount, paid) where amount > paid;
+
 -- The log: a row per invoice and channel.
 create view duereminder_log as
 select r.sno as reminder, i.inv_no, r.sn, r.channel, r.remind_day, r.recipient, r.text, i.due,
