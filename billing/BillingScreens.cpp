@@ -4,6 +4,7 @@
 #include "AMCInvoiceRun_frm.h"
 #include "ClientBalanceFY_frm.h"
 #include "ClientMultipleInvoice_frm.h"
+#include "DueReminder_frm.h"
 #include "HardwareBillEntry_frm.h"
 #include "Modal.h"
 #include "Startup.h"
@@ -33,6 +34,10 @@ void registerBillingScreens(Startup& startup, Prompter& prompter) {
                                });
     startup.mainMenu.setScreen(QStringLiteral("MultipleInvoiceList"), [&session, &prompter, menu] {
         TClientMultipleInvoice_frm screen(session, prompter, menu);
+        execModal(screen);
+    });
+    startup.mainMenu.setScreen(QStringLiteral("_52"), [&session, &prompter, menu] {
+        TDueReminder_frm screen(session, prompter, menu);
         execModal(screen);
     });
 }

@@ -446,7 +446,8 @@ void TMenuControl_frm::buildMenus() {
            {51, "AMC Invoice Run"},
            {20, "Invoice Not Distributed"},
            {21, "Original Invoice not Distributed"},
-           {22, "Due Report"}});
+           {22, "Due Report"},
+           {52, "Due Reminders"}});
     group(23, "Receipt",
           {{24, "Cash / Cheque Receipt"},
            {25, "Receipt Book"},

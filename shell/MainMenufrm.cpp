@@ -56,7 +56,7 @@ struct Column {
 // Rights are checked for these menu ids only.
 bool rightsApply(int id) {
     return (id >= 1 && id <= 14) || (id >= 19 && id <= 27) || (id >= 30 && id <= 48) || id == 50 ||
-           id == 51;
+           (id >= 51 && id <= 54);
 }
 
 // Shows the named columns with their titles, in the order the statement gives them, and
@@ -188,7 +188,8 @@ void TMainMenufrm::buildMenus() {
             {"StaffDueBalanceSummary", "Staff Due Balance Summary", none, Action::Own},
             {"FiscalYearwiseClientDue", "Fiscal Yearwise Client Due", none, Action::Later},
             {"_22", "Due Report", none, Action::Later},
-            {"MultipleInvoiceList", "Multiple Invoice List", none, Action::Later}});
+            {"MultipleInvoiceList", "Multiple Invoice List", none, Action::Later},
+            {"_52", "Due Reminders", none, Action::Later}});
     addAll(topMenu("_23", "Receipt"),
            {{"_24", "Cash / Cheque Receipt", QKeySequence(Qt::CTRL | Qt::Key_R), Action::Later},
             {"_25", "Receipt Book", none, Action::Later},
@@ -422,7 +423,7 @@ void TMainMenufrm::applyRights() {
         m_rights = usermenuids(m_session.gUserId);
     if (m_session.gUserId == 1)
         return;
-    for (int id = 1; id <= 51; ++id)
+    for (int id = 1; id <= 54; ++id)
         if (rightsApply(id) && !m_rights->contains(id))
             if (QAction* a = item(QLatin1Char('_') + QString::number(id)))
                 a->setVisible(false);

@@ -236,6 +236,7 @@ const QList<Item> kItems{
     {"StaffDueBalanceSummary", 1, 1},
     {"FiscalYearwiseClientDue", 1},
     {"MultipleInvoiceList", 0}, // reads nothing until Refresh
+    {"_52", 1},
     {"ChequePrint", 1},
     {"QuotationProposals", 0}, // the list is read at the first refresh
     {"QuotationTemplate", 1},
