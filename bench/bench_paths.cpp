@@ -14,6 +14,7 @@
 // them and prints the table this program ends with.
 
 #include "AMCBillNotRaised_frm.h"
+#include "AMCInvoiceRun_frm.h"
 #include "AppSettings.h"
 #include "Calendar.h"
 #include "CashReceiptBook_frm.h"
@@ -518,6 +519,76 @@ void renumber(QList<bench::RawStatement>& statements, const char* insertInto) {
 
 void bookPaths(Bench& b, std::vector<Path>& list);
 
+// The AMC invoice run on the firm with the most contract rows, every row billed monthly: the
+// month of the working day, the heaviest period there is (no annual invoice of the demo falls
+// in it). Preview lists the rows; Post bills them all and lists them again. What a post wrote
+// is removed after it.
+void amcRunPaths(Bench& b, std::vector<Path>& list) {
+    const QString undo =
+        QStringLiteral("delete from invoice where inv_no in (select inv_no from amcrun)");
+    auto screen = std::make_shared<std::unique_ptr<TAMCInvoiceRun_frm>>();
+    const auto open = [&b, screen, undo] {
+        b.openProgram();
+        b.execCount(undo);
+        b.execCount(QStringLiteral("update client set billperiod = 1"));
+        Program& p = *b.program();
+        *screen = std::make_unique<TAMCInvoiceRun_frm>(p.startup.session, p.prompter,
+                                                       &p.startup.mainMenu);
+        (*screen)->show();
+        const int firm =
+            scalar(QStringLiteral("select firm from client group by firm order by count(*) desc "
+                                  "limit 1"))
+                .toInt();
+        chooseKey(**screen, "cbofirm", firm);
+        chooseKey(**screen, "cbomonth", adtobs(p.startup.session.gDate).mid(5, 2).toInt());
+        setText(**screen, "txtdate", adtobs(p.startup.session.gDate));
+        quiet(p);
+    };
+    const auto close = [&b, screen, undo] {
+        screen->reset();
+        b.execCount(undo);
+        b.execCount(QStringLiteral("update client set billperiod = 12"));
+        b.closeProgram();
+    };
+    const auto listed = [screen] {
+        return control<DataGrid>(**screen, "DBGrid1")->model()->rowCount();
+    };
+    list.push_back({"AMC invoice run preview, a month", open, [] {},
+                    [&b, screen] {
+                        QTest::mouseClick(control<QPushButton>(**screen, "btnpreview"),
+                                          Qt::LeftButton);
+                        quiet(*b.program());
+                    },
+                    [listed] {
+                        if (listed() == 0)
+                            throw std::runtime_error("the run listed nothing");
+                    },
+                    close});
+    list.push_back(
+        {"AMC invoice run post, a month",
+         open,
+         [&b, screen] {
+             QTest::mouseClick(control<QPushButton>(**screen, "btnpreview"), Qt::LeftButton);
+             ready(*b.program());
+         },
+         [&b, screen] {
+             QTest::mouseClick(control<QPushButton>(**screen, "btnpost"), Qt::LeftButton);
+             const auto& shown = b.program()->prompter.shown;
+             if (shown.size() != 2 || !shown.last().text.contains(QLatin1String("written")))
+                 quiet(*b.program(), {QStringLiteral("All Information Correct")});
+         },
+         [&b, undo, listed] {
+             const int rows = listed();
+             const int written = b.execCount(undo);
+             if (written == 0 || written > rows)
+                 throw std::runtime_error("the run wrote " + std::to_string(written) +
+                                          " invoices for " + std::to_string(rows) + " rows");
+         },
+         close,
+         {},
+         undo.toStdString()});
+}
+
 std::vector<Path> paths(Bench& b) {
     const auto openProgram = [&b] { b.openProgram(); };
     const auto closeProgram = [&b] { b.closeProgram(); };
@@ -946,6 +1017,7 @@ std::vector<Path> paths(Bench& b) {
                                                            &p.startup.mainMenu);
         },
         [](QWidget&) {});
+    amcRunPaths(b, list);
     // Every sector: the whole house, the most the report reads.
     refreshPath(
         "fiscal yearwise client due refresh",

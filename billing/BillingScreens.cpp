@@ -1,8 +1,10 @@
 #include "BillingScreens.h"
 
 #include "AMCBillNotRaised_frm.h"
+#include "AMCInvoiceRun_frm.h"
 #include "ClientBalanceFY_frm.h"
 #include "ClientMultipleInvoice_frm.h"
+#include "DueReminder_frm.h"
 #include "HardwareBillEntry_frm.h"
 #include "Modal.h"
 #include "Startup.h"
@@ -21,6 +23,10 @@ void registerBillingScreens(Startup& startup, Prompter& prompter) {
         TAMCBillNotRaised_frm screen(session, prompter, menu);
         execModal(screen);
     });
+    startup.mainMenu.setScreen(QStringLiteral("_51"), [&session, &prompter, menu] {
+        TAMCInvoiceRun_frm screen(session, prompter, menu);
+        execModal(screen);
+    });
     startup.mainMenu.setScreen(QStringLiteral("FiscalYearwiseClientDue"),
                                [&session, &prompter, menu] {
                                    TClientBalanceFY_frm screen(session, prompter, menu);
@@ -28,6 +34,10 @@ void registerBillingScreens(Startup& startup, Prompter& prompter) {
                                });
     startup.mainMenu.setScreen(QStringLiteral("MultipleInvoiceList"), [&session, &prompter, menu] {
         TClientMultipleInvoice_frm screen(session, prompter, menu);
+        execModal(screen);
+    });
+    startup.mainMenu.setScreen(QStringLiteral("_52"), [&session, &prompter, menu] {
+        TDueReminder_frm screen(session, prompter, menu);
         execModal(screen);
     });
 }

@@ -79,6 +79,10 @@ QString orderByExpression(const QString& expression, const ListOrder& order, con
 }
 
 const QString kInvoiceOrder = QStringLiteral("a.ddate, a.inv_no");
+const QString kLastRemindedPerRow = QStringLiteral(
+    "(select o.bs_date from calendar o where o.ad_date=(select max(r.remind_day) from "
+    "duereminder_invoice ri join duereminder r on r.sno=ri.reminder where ri.inv_no=a.inv_no "
+    "and r.result<>'failed'))");
 const QString kInvoiceSerial =
     QStringLiteral("cast( row_number() over(order by a.ddate, a.inv_no) as int)");
 
@@ -107,6 +111,8 @@ QList<Column> invoiceColumns(const Dialect& d) {
             {QStringLiteral("b.empname"), QStringLiteral("empname")},
             {QStringLiteral("g.bs_date"), QStringLiteral("bs_issue_date")},
             {QStringLiteral("h.bs_date"), QStringLiteral("bs_payment_date")},
+            {QStringLiteral("o.bs_date"), QStringLiteral("last_reminded"),
+             QStringLiteral("e.last_day")},
             {QStringLiteral("a.period"), QStringLiteral("period")},
             {QStringLiteral("a.remarks"), QStringLiteral("remarks")},
             {QStringLiteral("a.payment_date"), QStringLiteral("payment_date")},
@@ -168,6 +174,18 @@ QList<Join> invoiceJoins(bool perRow = false) {
                 : QStringLiteral(" left join (select r.inv_no, sum(r.discount) as discount from "
                                  "cashreceipt r where r.discount<>0 group by r.inv_no) j on "
                                  "j.inv_no=a.inv_no ")},
+        // The last day a reminder of the invoice went out (one that never reached the
+        // gateway does not count). A page looks it up in its column instead, for each of its
+        // rows: a join there costs more to plan than it saves.
+        {u'e',
+         {},
+         perRow ? QString()
+                : QStringLiteral(" left join (select ri.inv_no, max(r.remind_day) as last_day "
+                                 "from duereminder_invoice ri join duereminder r on "
+                                 "r.sno=ri.reminder where r.result<>'failed' group by ri.inv_no) "
+                                 "e on e.inv_no=a.inv_no ")},
+        {u'o', u'e',
+         perRow ? QString() : QStringLiteral(" left join calendar o on e.last_day=o.ad_date ")},
         {u'k', u'f', QStringLiteral(" left join platform_type k on f.platform_id=k.platform_id ")},
         {u'l', u'f', QStringLiteral(" left join program_type l on f.program_type_id=l.sn ")},
         {u'm', u'f', QStringLiteral(" left join program_version m on f.program_version_id=m.sn ")},
@@ -246,6 +264,9 @@ QString invoiceBookPage(const Dialect& d, const InvoiceBookFilter& f, const List
     QList<Column> columns = invoiceColumns(d);
     const QString sort = sortExpression(columns, order);
     columns[1].expression = QStringLiteral("p.serial");
+    for (Column& c : columns)
+        if (c.name == QLatin1String("last_reminded"))
+            c.expression = kLastRemindedPerRow;
     return selectList(columns) + QStringLiteral(" from (") +
            invoiceKeys(d, f,
                        QStringLiteral(" select a.inv_no, ") + kInvoiceSerial +

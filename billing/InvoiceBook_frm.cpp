@@ -431,6 +431,7 @@ void TInvoiceBook_frm::showColumns() {
                       {QStringLiteral("status"), QStringLiteral("Status")},
                       {QStringLiteral("bs_issue_date"), QStringLiteral("IssueDt")},
                       {QStringLiteral("bs_payment_date"), QStringLiteral("Pay Dt")},
+                      {QStringLiteral("last_reminded"), QStringLiteral("Last Reminded")},
                       {QStringLiteral("period"), QStringLiteral("Period ")},
                       {QStringLiteral("remarks"), QStringLiteral("Remarks ")},
                       {QStringLiteral("address"), QStringLiteral("Add ")}});

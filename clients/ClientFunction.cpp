@@ -102,6 +102,27 @@ void clientsave(const ClientRow& r, const QString& mode, const QSqlDatabase& db)
         .exec();
 }
 
+QString billperiodname(int months) {
+    for (const BillPeriodChoice& c : kBillPeriods)
+        if (c.months == months)
+            return QLatin1String(c.name);
+    return {};
+}
+
+void clientbillperiodsave(int sn, int months, const QSqlDatabase& db) {
+    SqlQuery(db)
+        .prepare(QStringLiteral("update client set billperiod=:billperiod where sn=:sn"))
+        .bind(QStringLiteral(":billperiod"), months)
+        .bind(QStringLiteral(":sn"), sn)
+        .exec();
+}
+
+int clientbillperiod(int sn, const QSqlDatabase& db) {
+    const QVariant v = lookupValue(QStringLiteral("select billperiod from client where sn=:sn"),
+                                   {{QStringLiteral(":sn"), sn}}, db);
+    return v.isNull() ? 12 : v.toInt();
+}
+
 void clientregnosave(int sn, const QString& regno, const QSqlDatabase& db) {
     SqlQuery(db)
         .prepare(QStringLiteral("update client set regno=:regno where sn=:sn "))

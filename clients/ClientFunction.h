@@ -29,6 +29,21 @@ struct ClientRow {
     QString firmname;
 };
 
+// How a contract row's annual fee is billed: periods of 12, 6, 3 or 1 months counted from
+// the fiscal year's first month (client.billperiod), in the order the client screen offers
+// them.
+struct BillPeriodChoice {
+    int months;
+    const char* name;
+};
+inline constexpr BillPeriodChoice kBillPeriods[] = {
+    {12, "Yearly"}, {6, "Half-yearly"}, {3, "Quarterly"}, {1, "Monthly"}};
+// The name of a period length; empty for a length that is not one.
+QString billperiodname(int months);
+void clientbillperiodsave(int sn, int months, const QSqlDatabase& db = mainDb());
+// The contract row's period length; 12 when there is no such row.
+int clientbillperiod(int sn, const QSqlDatabase& db = mainDb());
+
 // One site row (table clientinfo).
 struct SiteRow {
     int id = 0;

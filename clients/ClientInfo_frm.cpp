@@ -147,6 +147,9 @@ void TClientInfo_frm::buildScreen() {
     billingFirmList->hide();
     annualFeeField = new AmountField(left, "txtannualfee", tr("Annual Fee"));
     annualFeeField->setPlaces(p);
+    billPeriodList = new KeyedList(left, "cbobillperiod", tr("Billing Period"));
+    for (const BillPeriodChoice& c : kBillPeriods)
+        billPeriodList->addEntry(QLatin1String(c.name), c.months);
     programRateField = new AmountField(left, "txtrate", tr("Program Rate"));
     programRateField->setPlaces(p);
     sectorList = new KeyedList(left, "cbosector", tr("Sector"));
@@ -256,6 +259,9 @@ void TClientInfo_frm::buildScreen() {
     g->addWidget(annualFeeField, row, 1);
     g->addWidget(caption(left, tr("* Program Rate"), programRateField), row, 2);
     g->addWidget(programRateField, row, 3);
+    ++row;
+    g->addWidget(caption(left, tr("* Billing Period"), billPeriodList), row, 0);
+    g->addWidget(billPeriodList, row, 1);
     ++row;
     g->addWidget(caption(left, tr("* Category"), categoryList), row, 0);
     g->addWidget(categoryList, row, 1);
@@ -520,7 +526,8 @@ void TClientInfo_frm::chainEnter() {
         supervisorField,  addressField,   panField,       ddaField,       telephoneField,
         mobileField,      emailField,     staffList,      platformList,   programTypeList,
         versionList,      compileList,    statusList,     categoryList,   sectorList,
-        programRateField, annualFeeField, startDateField, clientTypeList, remarksField};
+        programRateField, annualFeeField, billPeriodList, startDateField, clientTypeList,
+        remarksField};
     for (auto it = record.begin(); it + 1 != record.end(); ++it)
         m_enter->link(*it, *(it + 1));
     m_enter->link(remarksField, [this] {
@@ -640,9 +647,10 @@ void TClientInfo_frm::setRecordEditable(bool editable) {
              mobileField, emailField, programRateField, annualFeeField, startDateField,
              remarksField, panField, ddaField})
         e->setReadOnly(!editable);
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             staffList, platformList, programTypeList, versionList, compileList, categoryList,
-             sectorList, billingFirmList, statusList, clientTypeList, dos2VisualBox})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{staffList, platformList, programTypeList, versionList,
+                                         compileList, categoryList, sectorList, billingFirmList,
+                                         statusList, clientTypeList, billPeriodList, dos2VisualBox})
         w->setEnabled(editable);
 }
 
@@ -697,6 +705,11 @@ void TClientInfo_frm::fillFromSearch(const ClientPick& s) {
     clientNameField->setText(s.firmname);
     annualFeeField->setText(formatamount(s.annualfee, places()));
     statusList->selectText(s.status);
+    try {
+        billPeriodList->selectKey(clientbillperiod(s.sn));
+    } catch (const DbError& e) {
+        fail(e);
+    }
     billingFirmList->selectText(s.shortfirm);
     areaList->selectText(s.area_name);
     startDateField->setText(adtobs(s.ddate));
@@ -746,6 +759,7 @@ void TClientInfo_frm::loadContractRow(int rowSn) {
         annualFeeField->setText(
             formatamount(Amount::fromSql(r.value(QStringLiteral("annualfee"))), places()));
         statusList->selectText(recordText(r, "status"));
+        billPeriodList->selectKey(r.value(QStringLiteral("billperiod")).toInt());
         billingFirmList->selectText(recordText(r, "shortfirm"));
         startDateField->setText(adtobs(r.value(QStringLiteral("ddate")).toDate()));
         // The row's own DDA and account, so that an edit does not carry over the last ones.
@@ -1015,8 +1029,9 @@ void TClientInfo_frm::New() {
     annualFeeField->setAmount(Amount());
     loadPlatforms();
     loadFirms();
-    for (KeyedList* c : {staffList, sectorList, statusList, categoryList, billingFirmList,
-                         platformList, programTypeList, compileList, versionList, clientTypeList})
+    for (KeyedList* c :
+         {staffList, sectorList, statusList, categoryList, billingFirmList, platformList,
+          programTypeList, compileList, versionList, clientTypeList, billPeriodList})
         c->setCurrentIndex(c->count() > 0 ? 0 : -1);
     newRowStatusList->setCurrentIndex(0);
     newRowNameField->clear();
@@ -1130,6 +1145,7 @@ ClientDocument TClientInfo_frm::document() const {
     d.startDateText = startDateField->text();
     d.status = statusList->currentText();
     d.annualFee = annualFeeField->amount();
+    d.billPeriod = billPeriodList->key();
     d.newRowsDateText = newRowDateField->text();
     d.newRowsStatus = newRowStatusList->currentText();
     d.documentFile = m_document;

@@ -182,6 +182,7 @@ private:
     KeyedList* sectorList;
     KeyedList* categoryList;
     KeyedList* statusList;
+    KeyedList* billPeriodList;
     BsDateEdit* startDateField;
     QLineEdit* groupIdField;
     QLineEdit* groupNameField;

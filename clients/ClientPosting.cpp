@@ -105,6 +105,9 @@ Refusals ClientPosting::validate(const QSqlDatabase& db) const {
         r.append(notADay("txtdate1", QStringLiteral("Sub Firm Start Date")));
 
     checkAmountRange(r, QStringLiteral("txtannualfee"), QStringLiteral("Annual Fee"), d.annualFee);
+    if (billperiodname(d.billPeriod).isEmpty())
+        r.append({QStringLiteral("cbobillperiod"),
+                  QStringLiteral("Billing Period: choose how the annual fee is billed.")});
     checkAmountRange(r, QStringLiteral("txtrate"), QStringLiteral("Program Rate"), d.programRate);
     checkAmountRange(r, QStringLiteral("txtmilage"), QStringLiteral("Milage"), d.mileage);
 
@@ -163,6 +166,7 @@ ClientPosted ClientPosting::post(const QSqlDatabase& db) {
     row.annualfee = d.annualFee;
     row.firmname = d.name;
     clientsave(row, mode, db);
+    clientbillperiodsave(row.sn, d.billPeriod, db);
 
     const QString pending = clientWorkTable(d.userId, d.sessionNo);
     if (d.mode == EditMode::Insert) {
@@ -185,8 +189,10 @@ ClientPosted ClientPosting::post(const QSqlDatabase& db) {
                 typed << r;
             }
         }
-        for (const ClientRow& r : typed)
+        for (const ClientRow& r : typed) {
             clientsave(r, kInsert, db);
+            clientbillperiodsave(r.sn, d.billPeriod, db);
+        }
     }
 
     SiteRow site;

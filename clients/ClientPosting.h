@@ -39,6 +39,7 @@ struct ClientDocument {
     QString startDateText; // BS, as typed
     QString status;
     Amount annualFee;
+    int billPeriod = 12; // months; the rows typed before the save take it too
     // The rows typed before a new client is saved take this date (BS, as typed) and status.
     QString newRowsDateText;
     QString newRowsStatus;

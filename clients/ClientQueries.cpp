@@ -169,12 +169,13 @@ QString pendingRows(const Dialect&, int userId, int sessionNo, const QString& bs
 }
 
 QString contractRow(int sn) {
-    return QStringLiteral(" select a.id, a.sn, a.firmname, a.status, a.ddate, b.shortfirm, "
-                          "c.address, a.annualfee, a.regno, a.remarks, a.dda, a.ac_code, "
-                          "i.particular from client a left join firms b on a.firm=b.firm \n"
-                          " left join clientinfo c on a.id=c.id \n"
-                          " left join ac_code i on a.ac_code=i.ac_code \n"
-                          " where a.sn=") +
+    return QStringLiteral(
+               " select a.id, a.sn, a.firmname, a.status, a.ddate, b.shortfirm, "
+               "c.address, a.annualfee, a.regno, a.remarks, a.dda, a.ac_code, a.billperiod, "
+               "i.particular from client a left join firms b on a.firm=b.firm \n"
+               " left join clientinfo c on a.id=c.id \n"
+               " left join ac_code i on a.ac_code=i.ac_code \n"
+               " where a.sn=") +
            num(sn);
 }
 

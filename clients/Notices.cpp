@@ -104,6 +104,11 @@ QByteArray smsgatewaybody(const QString& from, const QString& token, const QStri
 
 void smsgatewaysend(const QString& /*ignored*/, const QString& from, const QString& token,
                     const QString& to, const QString& text, int timeoutMs) {
+    smsgatewaypost(from, token, to, text, timeoutMs);
+}
+
+int smsgatewaypost(const QString& from, const QString& token, const QString& to,
+                   const QString& text, int timeoutMs) {
     const QUrl url = gatewayUrl();
     const QString where = url.toDisplayString(QUrl::RemoveUserInfo);
     if (!url.isValid() || url.host().isEmpty())
@@ -130,17 +135,18 @@ void smsgatewaysend(const QString& /*ignored*/, const QString& from, const QStri
     deadline.stop();
 
     // Any HTTP status means the gateway answered; what it said is not ours to judge.
-    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();
     const QString errorText = reply->errorString();
-    if (answered)
-        return;
+    if (status.isValid())
+        return status.toInt();
     if (timedOut || error == QNetworkReply::TimeoutError ||
         error == QNetworkReply::OperationCanceledError)
         throw NoticeError(QStringLiteral("The SMS gateway did not answer in time: ") + where);
     if (error != QNetworkReply::NoError)
         throw NoticeError(QStringLiteral("The SMS could not be sent to ") + where +
                           QStringLiteral(": ") + errorText);
+    throw NoticeError(QStringLiteral("The SMS gateway gave no answer: ") + where);
 }
 
 bool smsgatewayconfigured() {

@@ -62,6 +62,10 @@ void smssend(const Dialect& d, const QString& p1, const QString& p2, const QStri
 // NoticeError. Needs a running Q(Core)Application.
 void smsgatewaysend(const QString& ignored, const QString& from, const QString& token,
                     const QString& to, const QString& text, int timeoutMs = 20000);
+// The same post, giving the gateway's HTTP status for callers that keep it. Throws
+// NoticeError when no answer came.
+int smsgatewaypost(const QString& from, const QString& token, const QString& to,
+                   const QString& text, int timeoutMs = 20000);
 
 // The request body: one line, UTF-8,
 // { "from":"…", "token":"…", "to":"…", "text":"…" }  (trailing blank included).

@@ -60,7 +60,7 @@ int copyusermenu(const Dialect& d, const Session& session, int sourceId, int tar
 // user when he has it. Returns whether he has it afterwards.
 bool toggleusermenu(const Dialect& d, const Session& session, int menuId, int userId, int firm,
                     const QSqlDatabase& db = mainDb());
-// The menu ids 1 to 50 the user holds in any firm.
+// The main menu's ids the user holds in any firm.
 QSet<int> heldmenuids(int userId, const QSqlDatabase& db = mainDb());
 // Menu control, all users: every user with "Yes" or "No" for the menu.
 Statement menurightsstatement(const Dialect& d, int menuId, const QString& search);

@@ -443,9 +443,11 @@ void TMenuControl_frm::buildMenus() {
           {{17, "Invoice Entry"},
            {18, "Invoice Book"},
            {19, "AMC Bill Not Raised"},
+           {51, "AMC Invoice Run"},
            {20, "Invoice Not Distributed"},
            {21, "Original Invoice not Distributed"},
-           {22, "Due Report"}});
+           {22, "Due Report"},
+           {52, "Due Reminders"}});
     group(23, "Receipt",
           {{24, "Cash / Cheque Receipt"},
            {25, "Receipt Book"},

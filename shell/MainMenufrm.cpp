@@ -55,8 +55,8 @@ struct Column {
 
 // Rights are checked for these menu ids only.
 bool rightsApply(int id) {
-    return (id >= 1 && id <= 14) || (id >= 19 && id <= 27) || (id >= 30 && id <= 48) ||
-           (id >= 50 && id <= 54);
+    return (id >= 1 && id <= 14) || (id >= 19 && id <= 27) || (id >= 30 && id <= 48) || id == 50 ||
+           (id >= 51 && id <= 54);
 }
 
 // Shows the named columns with their titles, in the order the statement gives them, and
@@ -182,12 +182,14 @@ void TMainMenufrm::buildMenus() {
            {{"_17", "Invoice Estimate", QKeySequence(Qt::CTRL | Qt::Key_I), Action::Later},
             {"_18", "Invoice Book", none, Action::Later},
             {"_19", "AMC Bill Not Raised", none, Action::Later},
+            {"_51", "AMC Invoice Run", none, Action::Later},
             {"_20", "Invoice Not Distributed", none, Action::Later},
             {"_21", "Original Invoice not Distributed", none, Action::Later},
             {"StaffDueBalanceSummary", "Staff Due Balance Summary", none, Action::Own},
             {"FiscalYearwiseClientDue", "Fiscal Yearwise Client Due", none, Action::Later},
             {"_22", "Due Report", none, Action::Later},
-            {"MultipleInvoiceList", "Multiple Invoice List", none, Action::Later}});
+            {"MultipleInvoiceList", "Multiple Invoice List", none, Action::Later},
+            {"_52", "Due Reminders", none, Action::Later}});
     addAll(topMenu("_23", "Receipt"),
            {{"_24", "Cash / Cheque Receipt", QKeySequence(Qt::CTRL | Qt::Key_R), Action::Later},
             {"_25", "Receipt Book", none, Action::Later},

@@ -214,6 +214,7 @@ const QList<Item> kItems{
     {"_4", 1},
     {"_17", 1},
     {"_19", 1},
+    {"_51", 1},
     {"_18", 1},
     {"_20", 1},
     {"_21", 1},
@@ -236,6 +237,7 @@ const QList<Item> kItems{
     {"StaffDueBalanceSummary", 1, 1},
     {"FiscalYearwiseClientDue", 1},
     {"MultipleInvoiceList", 0}, // reads nothing until Refresh
+    {"_52", 1},
     {"ChequePrint", 1},
     {"QuotationProposals", 0}, // the list is read at the first refresh
     {"QuotationTemplate", 1},

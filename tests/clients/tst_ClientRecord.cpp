@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -254,6 +255,53 @@ private slots:
         QCOMPARE(edit(again, "txtdate")->text(), ClientFixture::kToday);
         QCOMPARE(child<DataGrid>(again, "DBGrid3")->model()->rowCount(), 3);
         QVERIFY(edit(again, "txtclientname")->isReadOnly());
+    }
+
+    // The billing period is saved with the contract row (the rows typed before the save take
+    // the new client's), changed by an edit of the row shown and shown again on reopening.
+    void billingPeriod() {
+        ClientFixture f;
+        TClientInfo_frm screen(f.session, f.prompter);
+        screen.show();
+        typeNewClient(f, screen);
+        QCOMPARE(combo(screen, "cbobillperiod")->currentText(), QStringLiteral("Yearly"));
+        choose(combo(screen, "cbobillperiod"), QStringLiteral("Quarterly"));
+        addPendingRow(screen, kBranch, QStringLiteral("1200"));
+        save(f, screen);
+        QCOMPARE(f.prompter.last(), QStringLiteral("Client Id: 1"));
+        QCOMPARE(f.value(QStringLiteral(
+                             "select string_agg(billperiod::text, ',' order by sn) from client"))
+                     .toString(),
+                 QStringLiteral("3,3"));
+        QVERIFY(!combo(screen, "cbobillperiod")->isEnabled());
+
+        trigger(screen, "Edit");
+        choose(combo(screen, "cbobillperiod"), QStringLiteral("Monthly"));
+        save(f, screen);
+        QCOMPARE(f.value(QStringLiteral(
+                             "select string_agg(billperiod::text, ',' order by sn) from client"))
+                     .toString(),
+                 QStringLiteral("1,3"));
+
+        for (const auto& [sn, shown] : {std::pair{1, "Monthly"}, std::pair{2, "Quarterly"}}) {
+            TClientInfo_frm again(f.session, f.prompter);
+            again.SN1 = sn;
+            again.show();
+            QCOMPARE(combo(again, "cbobillperiod")->currentText(), QLatin1String(shown));
+        }
+    }
+
+    void screenshot() {
+        const QString dir = qEnvironmentVariable("ORVANTE_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("ORVANTE_SCREENSHOT_DIR not set");
+        ClientFixture f;
+        TClientInfo_frm screen(f.session, f.prompter);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        typeNewClient(f, screen);
+        choose(combo(screen, "cbobillperiod"), QStringLiteral("Quarterly"));
+        QVERIFY(screen.grab().save(QDir(dir).filePath(QStringLiteral("client-record.png"))));
     }
 
     // A failed save is told in the user's words with what became of it; the server's own

@@ -105,6 +105,16 @@ private slots:
                                 json + " } ");
     }
 
+    // Callers that keep the gateway's answer get its HTTP status, also an error status.
+    void gatewayStatus() {
+        FakeGateway gw;
+        gw.status = "503 Service Unavailable";
+        setGateway(QStringLiteral("http://127.0.0.1:%1").arg(gw.port()));
+        QCOMPARE(orv::smsgatewaypost(QStringLiteral("KoriVa"), QStringLiteral("t"),
+                                     QStringLiteral("9841000001"), QStringLiteral("x")),
+                 503);
+    }
+
     void gatewayAddressWithPath() {
         FakeGateway gw;
         setGateway(QStringLiteral("http://127.0.0.1:%1/v2/sms/").arg(gw.port()));

@@ -227,6 +227,26 @@ private slots:
                 visible << QString::number(id);
         QCOMPARE(visible.join(QLatin1Char(',')), QStringLiteral("3,36"));
     }
+
+    // Due Reminders is granted, ticked and checked like the first fifty items.
+    void dueRemindersGrantedLikeTheOthers() {
+        Rights r;
+        setModalDriver(pickUser(QStringLiteral("gita")));
+        {
+            TMenuControl_frm menu(r.session(), r.h.prompter, QStringLiteral("KORITEST"));
+            QVERIFY(menu.activation());
+            QVERIFY(!menu.item(52)->isChecked());
+            menu.item(52)->trigger();
+            QVERIFY(menu.item(52)->isChecked());
+        }
+        setModalDriver({});
+        QCOMPARE(r.menus(5), QStringLiteral("52"));
+        r.h.enterUser(QStringLiteral("gita"));
+        r.h.enterPassword(QStringLiteral("GITA1"));
+        QVERIFY(r.h.startup->mainMenu.isVisible());
+        QVERIFY(r.h.startup->mainMenu.item(QStringLiteral("_52"))->isVisible());
+        QVERIFY(!r.h.startup->mainMenu.item(QStringLiteral("_3"))->isVisible());
+    }
 };
 
 ORV_TEST(MenuGrants)

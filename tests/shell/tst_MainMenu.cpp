@@ -54,18 +54,19 @@ private slots:
         // are hidden for everybody.
         const QStringList forGood{"_4", "_7", "_8", "_27"};
         QStringList all;
-        for (int id = 1; id <= 50; ++id)
+        for (int id = 1; id <= 51; ++id)
             if (!forGood.contains(QStringLiteral("_%1").arg(id)))
                 all << QStringLiteral("_%1").arg(id);
+        all << QStringLiteral("_52") << QStringLiteral("_53");
         QTest::newRow("user 1 sees everything, granted or not") << 1 << all << forGood;
-        // User 5 holds Client Profile, Client Info, Maintenance and Telephone (granted in two
-        // firms), and nothing else.
+        // User 5 holds Client Profile, Client Info, Maintenance, Telephone (granted in two
+        // firms) and the AMC invoice run, and nothing else.
         QTest::newRow("granted items and the never-hidden ones")
-            << 5 << QStringList{"_2",         "_3",  "_33", "_36", "_15", "_16",
-                                "_17",        "_18", "_28", "_29", "_49", "StaffDailyCensus",
-                                "DataConnect"}
+            << 5 << QStringList{"_2",          "_3",  "_33", "_36", "_15", "_16",
+                                "_17",         "_18", "_28", "_29", "_49", "StaffDailyCensus",
+                                "DataConnect", "_51"}
             << QStringList{"_1",  "_5",  "_6",  "_9",  "_10", "_11", "_14", "_19", "_23", "_24",
-                           "_26", "_30", "_34", "_40", "_44", "_45", "_50", "_4",  "_53"};
+                           "_26", "_30", "_34", "_40", "_44", "_45", "_50", "_4",  "_52", "_53"};
     }
     void rightsHideItems() {
         QFETCH(int, user);
@@ -75,7 +76,7 @@ private slots:
         h.addUser(5, QStringLiteral("HARI"), QStringLiteral("hari"));
         h.exec(QStringLiteral("insert into usermenu (nouseid, userid, menuid, firm) values "
                               "(1, 5, 2, 1), (2, 5, 3, 1), (3, 5, 33, 1), (4, 5, 36, 1), "
-                              "(5, 5, 36, 2), (6, 1, 40, 1)"));
+                              "(5, 5, 36, 2), (6, 1, 40, 1), (7, 5, 51, 1)"));
         h.logIn(user == 1 ? QStringLiteral("ADMIN") : QStringLiteral("HARI"),
                 user == 1 ? QStringLiteral("admin") : QStringLiteral("hari"));
         QVERIFY(h.startup->mainMenu.isVisible());

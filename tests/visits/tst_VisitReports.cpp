@@ -157,6 +157,39 @@ private slots:
             6);
     }
 
+    // The monthly counts are kept by the writes: each kind of write, a visit that loses its
+    // contract row, and a corrected calendar that moves a day to another month.
+    void monthlyCountsFollowWrites() {
+        VisitFixture f;
+        seed(f);
+        f.exec(QStringLiteral(R"(
+            update clientvisit set ddate = '2023-08-02' where inv_no = 'KACV0000001';
+            delete from clientvisit where inv_no = 'KACV0000004';
+            update clientvisit set sn = 10 where inv_no = 'KACV0000003';
+            update clientvisit set sn = null where inv_no = 'KACV0000002';
+            insert into clientvisit (inv_no, ddate, sn, id, staff) values
+                ('KACV0000007', '2023-08-03', 12, 6, 1);
+        )"));
+        const auto counts = [] {
+            QStringList out;
+            for (const QSqlRecord& x : rows(QStringLiteral(
+                     "select x.sn, x.\"TotalVisit\", x.\"04 SHRAWAN\", x.\"05 BHADRA\", "
+                     "x.\"12 CHAITRA\" from sp_ClientVisitMonthly('FY8081', 0, 0, 0, 0, '') x "
+                     "where x.sn is not null order by x.sn")))
+                out << QStringLiteral("%1:%2/%3/%4/%5")
+                           .arg(x.value(0).toInt())
+                           .arg(x.value(1).toInt())
+                           .arg(x.value(2).toInt())
+                           .arg(x.value(3).toInt())
+                           .arg(x.value(4).toInt());
+            return out.join(QLatin1Char(' '));
+        };
+        QCOMPARE(counts(), QStringLiteral("9:2/2/0/0 10:1/0/0/1 11:0/0/0/0 12:1/1/0/0"));
+        f.exec(QStringLiteral(
+            "update calendar set bs_date = '2080/05/99' where ad_date = '2023-08-03'"));
+        QCOMPARE(counts(), QStringLiteral("9:2/2/0/0 10:1/0/0/1 11:0/0/0/0 12:1/0/1/0"));
+    }
+
     void analysisAndStatusProcedures() {
         VisitFixture f;
         seed(f);
