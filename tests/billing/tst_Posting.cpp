@@ -7,6 +7,7 @@
 
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QThread>
 
 using orv::Amount;
@@ -25,6 +26,11 @@ using orv::test::BillingFixture;
 namespace {
 
 const Dialect kPostgres(Dialect::Kind::Postgres);
+
+// "./test --long" runs the concurrent and killed-connection runs at length.
+bool longRuns() {
+    return qEnvironmentVariableIntValue("ORVANTE_TEST_LONG") > 0;
+}
 
 Amount amount(const char* text) {
     return *Amount::parse(QString::fromLatin1(text), 2);
@@ -356,40 +362,95 @@ private slots:
         checkInvariants(f);
     }
 
-    // Two workstations post invoices and receipts at once, both paying the same invoice
-    // beyond its amount: every number once and in order, nothing paid twice.
-    void twoWorkstations() {
+    // Receipts whose connection dies at a step picked at random, one after the other on one
+    // database: after each, nothing of it is written, the program can tell it was not saved,
+    // and the next one posts on a fresh connection.
+    void randomKills() {
+        BillingFixture f;
+        seed(f);
+        QSqlDatabase main = orv::mainDb();
+        const int kills = longRuns() ? 200 : 8;
+        QRandomGenerator random(7);
+        const int steps[] = {int(PostStep::Numbered), int(PostStep::DocumentWritten),
+                             int(PostStep::InvoiceUpdated), int(PostStep::LedgerWritten),
+                             int(PostStep::Committing)};
+        int saved = 0;
+        for (int i = 0; i < kills; ++i) {
+            const int step = steps[random.bounded(5)];
+            const int pid = orv::scalar(QStringLiteral("select pg_backend_pid()")).toInt();
+            ReceiptDocument r = receipt(f);
+            r.total = Amount::fromWhole(1);
+            ReceiptPosting posting(r, kPostgres);
+            QVERIFY(posting.validate().isEmpty());
+            posting.setStepHook([&](PostStep s) {
+                if (int(s) == step)
+                    killMainBackend(f, pid);
+            });
+            bool lost = false;
+            try {
+                posting.post();
+            } catch (const DbError& e) {
+                lost = e.connectionLost();
+            }
+            QVERIFY2(lost, qPrintable(QStringLiteral("kill %1 at step %2").arg(i).arg(step)));
+            QCOMPARE(posting.savedAfterFailure(main), std::optional<bool>(false));
+            QVERIFY(orv::reconnect(main));
+            // Every other round a receipt that is let through, so that numbers move on.
+            if (i % 2 == 0) {
+                ReceiptPosting(r, kPostgres).post();
+                ++saved;
+            }
+        }
+        QCOMPARE(f.value(QStringLiteral("select count(*) from cashreceipt")).toInt(), 1 + saved);
+        QCOMPARE(f.value(QStringLiteral("select count(*) from ledger")).toInt() > 0, saved > 0);
+        checkInvariants(f);
+    }
+
+    // Workstations post invoices and receipts at once, all paying the same invoice beyond its
+    // amount: every number once and in order, nothing paid twice.
+    void workstations_data() {
+        QTest::addColumn<int>("count");
+        QTest::newRow("two") << 2;
+        QTest::newRow("four") << 4;
+    }
+    void workstations() {
+        QFETCH(int, count);
         BillingFixture f;
         seed(f);
         f.exec(QStringLiteral("update invoice set amount=1000 where inv_no='KASL0000001'"));
+        const int posts = longRuns() ? 500 : 60;
         QList<QProcess*> workers;
-        for (const char* seedText : {"1", "2"}) {
+        for (int i = 1; i <= count; ++i) {
             auto* p = new QProcess(this);
             p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             p->start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("worker:posting"), f.db->name(), QLatin1String(seedText)});
+                     {QStringLiteral("worker:posting"), f.db->name(), QString::number(i),
+                      QString::number(posts)});
             workers << p;
         }
         for (QProcess* p : workers) {
-            QVERIFY(p->waitForFinished(180000));
+            QVERIFY(p->waitForFinished(-1));
             QCOMPARE(p->exitCode(), 0);
         }
-        // Ten of a thousand fit in one invoice; the rest were refused, not written.
+        // A hundred receipts of ten fit in the invoice; the rest were refused, not written.
         QCOMPARE(f.value(QStringLiteral("select paid::text from invoice where "
                                         "inv_no='KASL0000001'"))
                      .toString(),
                  QStringLiteral("1000.00"));
-        QCOMPARE(f.value(QStringLiteral("select count(*) from invoice")).toInt(), 2 + 2 * 20);
+        QCOMPARE(f.value(QStringLiteral("select count(*) from invoice")).toInt(),
+                 2 + count * ((posts + 2) / 3));
         checkInvariants(f);
     }
 };
 
 namespace {
 
-// One workstation: twenty invoices with a payment and sixty receipts of 10 on one invoice.
+// One workstation: an invoice with a payment every third post, and a receipt of 10 on one
+// invoice every post.
 int postingWorker(int argc, char** argv) {
-    if (argc < 2)
+    if (argc < 3)
         return 2;
+    const int posts = QByteArray(argv[2]).toInt();
     try {
         orv::openConnection(QStringLiteral("dKoriva"),
                             orv::test::testServer(QString::fromLocal8Bit(argv[0])));
@@ -400,7 +461,7 @@ int postingWorker(int argc, char** argv) {
         session.gDate = QDate(2024, 4, 11);
         session.gUserId = QByteArray(argv[1]).toInt();
         session.gTdsCode = 900;
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < posts; ++i) {
             if (i % 3 == 0) {
                 InvoiceDocument d = InvoiceDocument::forSession(session);
                 d.dateText = QStringLiteral("2080/12/29");
