@@ -1,6 +1,7 @@
 #include "BillingScreens.h"
 
 #include "AMCBillNotRaised_frm.h"
+#include "AuditTrail_frm.h"
 #include "ClientBalanceFY_frm.h"
 #include "ClientMultipleInvoice_frm.h"
 #include "HardwareBillEntry_frm.h"
@@ -28,6 +29,10 @@ void registerBillingScreens(Startup& startup, Prompter& prompter) {
                                });
     startup.mainMenu.setScreen(QStringLiteral("MultipleInvoiceList"), [&session, &prompter, menu] {
         TClientMultipleInvoice_frm screen(session, prompter, menu);
+        execModal(screen);
+    });
+    startup.mainMenu.setScreen(QStringLiteral("_54"), [&session, &prompter, menu] {
+        TAuditTrail_frm screen(session, prompter, menu);
         execModal(screen);
     });
 }

@@ -149,6 +149,8 @@ void TCashReceiptBook_frm::buildScreen() {
         if (Amount::fromSql(r.value(QStringLiteral("discount"))) > Amount() &&
             Amount::fromSql(r.value(QStringLiteral("total"))).isZero())
             s.background = QColor(Qt::red);
+        // Cancelled receipts stay listed with their numbers, struck out.
+        s.strikeOut = !r.value(QStringLiteral("cancelled_at")).isNull();
         return s;
     });
     DBGrid1->setSourceModel(m_model);
@@ -374,7 +376,8 @@ void TCashReceiptBook_frm::showColumns() {
                       {QStringLiteral("bs_month"), QStringLiteral("Clearing Month")},
                       {QStringLiteral("userid"), {}},
                       {QStringLiteral("status"), QStringLiteral("Status")},
-                      {QStringLiteral("inv_no"), {}}});
+                      {QStringLiteral("inv_no"), {}},
+                      {QStringLiteral("cancel_reason"), QStringLiteral("Cancel Reason")}});
     DBGrid1->resizeColumnsToContents();
 }
 
@@ -517,6 +520,11 @@ void TCashReceiptBook_frm::cancelReceipt() {
     }
     ReceiptCancelDocument d = ReceiptCancelDocument::forSession(m_session);
     d.rNo = r.value(QStringLiteral("r_no")).toString();
+    bool typed = false;
+    d.reason = m_prompter.text(QStringLiteral("Receipt Cancel"),
+                               QStringLiteral("Reason for cancelling %1:").arg(d.rNo), &typed);
+    if (!typed)
+        return;
     ReceiptCancelPosting posting(d, Dialect::of(m_session));
     try {
         if (showFirstRefusal(this, m_prompter, posting.validate()))
@@ -537,8 +545,9 @@ void TCashReceiptBook_frm::cancelReceipt() {
             this, m_prompter, e, QStringLiteral("Receipt cancel failed."),
             [rNo] {
                 return countAside(mainDb(), QStringLiteral("orvante_cancel_lookup"),
-                                  QStringLiteral("select count(*) from cashreceipt_cancelled "
-                                                 "where r_no=:r_no"),
+                                  QStringLiteral("select count(*) from cashreceipt "
+                                                 "where r_no=:r_no and cancelled_at is not "
+                                                 "null"),
                                   {{QStringLiteral(":r_no"), rNo}});
             },
             mainDb());

@@ -55,7 +55,8 @@ struct Column {
 
 // Rights are checked for these menu ids only.
 bool rightsApply(int id) {
-    return (id >= 1 && id <= 14) || (id >= 19 && id <= 27) || (id >= 30 && id <= 48) || id == 50;
+    return (id >= 1 && id <= 14) || (id >= 19 && id <= 27) || (id >= 30 && id <= 48) || id == 50 ||
+           id == 54;
 }
 
 // Shows the named columns with their titles, in the order the statement gives them, and
@@ -215,6 +216,7 @@ void TMainMenufrm::buildMenus() {
             {"_46", "Master Password Change", none, Action::Later},
             {"_47", "Menu Control", none, Action::Later},
             {"_48", "Change Password", none, Action::Later},
+            {"_54", "Audit Trail", none, Action::Later},
             {"DataConnect", "Data Connect", QKeySequence(Qt::Key_F5), Action::Own},
             {"WebClientInsert", "Web Client Insert", none, Action::None}});
     QAction* exit = bar->addAction(QStringLiteral("E&xit"));
@@ -420,7 +422,7 @@ void TMainMenufrm::applyRights() {
         m_rights = usermenuids(m_session.gUserId);
     if (m_session.gUserId == 1)
         return;
-    for (int id = 1; id <= 50; ++id)
+    for (int id = 1; id <= 54; ++id)
         if (rightsApply(id) && !m_rights->contains(id))
             if (QAction* a = item(QLatin1Char('_') + QString::number(id)))
                 a->setVisible(false);
