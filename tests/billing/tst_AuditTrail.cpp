@@ -1,4 +1,5 @@
 #include "AuditTrail_frm.h"
+#include "BillingFunction.h"
 #include "BookFixture.h"
 #include "BookPosting.h"
 #include "BsDateEdit.h"
@@ -211,6 +212,8 @@ private slots:
         InvoiceBook b(f);
         QVERIFY(
             orv::test::selectRow(*b.grid, QStringLiteral("inv_no"), QStringLiteral("KASL0000002")));
+        f.exec(
+            QStringLiteral("update invoice set remarks='', period='' where inv_no='KASL0000002'"));
         const int mark = f.lastLog();
         const auto others = f.answer;
         f.answer = [&f, others](QDialog& d) {
@@ -228,9 +231,11 @@ private slots:
         trigger(b.screen, "Edit");
         QCOMPARE(f.logged(mark), QStringList{QStringLiteral("invoice UPDATE KASL0000002")});
         QJsonObject c = f.changes(QStringLiteral("invoice"), QStringLiteral("KASL0000002"));
-        // The edit stamps the bill's time anew.
+        // The edit stamps the bill's time of day anew.
+        QVERIFY(c.contains(QStringLiteral("billtime")));
         c.remove(QStringLiteral("billtime"));
-        QCOMPARE(c.keys(), (QStringList{QStringLiteral("amount"), QStringLiteral("naration")}));
+        QVERIFY2(c.keys() == (QStringList{QStringLiteral("amount"), QStringLiteral("naration")}),
+                 QJsonDocument(c).toJson().constData());
         QCOMPARE(c[QStringLiteral("amount")].toObject()[QStringLiteral("old")].toDouble(), 3000.0);
         QCOMPARE(c[QStringLiteral("amount")].toObject()[QStringLiteral("new")].toDouble(), 3500.0);
         QCOMPARE(c[QStringLiteral("naration")].toObject()[QStringLiteral("old")].toString(),
@@ -442,6 +447,8 @@ private slots:
     // The screen lists the rows of the days, user, table and document chosen, and exports them.
     void screenListsAndExports() {
         Fixture f;
+        f.exec(QStringLiteral("insert into userlist (userid, loginid, username) values (5, 'RAM', "
+                              "'RAM')"));
         f.exec(QStringLiteral("update invoice set remarks='checked' where inv_no='KASL0000002'; "
                               "update cashreceipt set remarks='seen' where r_no='KARE0000002'"));
         {
@@ -481,6 +488,7 @@ private slots:
 
         screen.txtinit->setText(QStringLiteral("2080/12/29"));
         screen.txtfinal->setText(QStringLiteral("2080/12/29"));
+        screen.cbotable->setCurrentIndex(0);
         QVERIFY(screen.refresh());
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("trail.xls"));
