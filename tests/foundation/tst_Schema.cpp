@@ -36,11 +36,13 @@ QString fingerprint(const QSqlDatabase& db) {
 }
 
 // The rows an upgrade must leave as they are.
+// The rows' values; the columns a later step adds (with their defaults) are left out.
 QString dataFingerprint(const QSqlDatabase& db) {
     QString all;
     for (const char* table : {"firms", "invoice", "cashreceipt", "ledger", "client", "clientinfo"})
-        all += scalar(QStringLiteral("select md5(coalesce(string_agg(t::text, '|' order by "
-                                     "t::text), '')) from %1 t")
+        all += scalar(QStringLiteral("select md5(coalesce(string_agg(x, '|' order by x), '')) "
+                                     "from (select (to_jsonb(t) - '{cancelled_by, cancelled_at, "
+                                     "cancel_reason, prints}'::text[])::text as x from %1 t) s")
                           .arg(QString::fromLatin1(table)),
                       {}, db)
                    .toString();
