@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QJsonDocument>
@@ -500,6 +501,26 @@ private slots:
         const QString text = QString::fromUtf8(exported.readAll());
         QVERIFY(text.contains(QStringLiteral("KARE0000002")));
         QVERIFY(text.contains(QStringLiteral("Audit Trail")));
+    }
+
+    // Screenshots of the invoice book with a cancelled invoice and of the audit trail.
+    void screenshots() {
+        const QString dir = qEnvironmentVariable("ORVANTE_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("ORVANTE_SCREENSHOT_DIR not set");
+        Fixture f;
+        f.exec(QStringLiteral("select sp_InvoiceCancel('KASL0000002', 'Billed twice'); "
+                              "select sp_InvoicePrinted('KASL0000001')"));
+        InvoiceBook b(f);
+        b.screen.resize(1200, 500);
+        QVERIFY(
+            b.screen.grab().save(QDir(dir).filePath(QStringLiteral("invoice-book-cancel.png"))));
+        orv::TAuditTrail_frm screen(f.session, f.prompter);
+        screen.show();
+        screen.txtinit->setText(QStringLiteral("2080/12/29"));
+        screen.txtfinal->setText(QStringLiteral("2080/12/29"));
+        QVERIFY(screen.refresh());
+        QVERIFY(screen.grab().save(QDir(dir).filePath(QStringLiteral("audit-trail.png"))));
     }
 };
 
