@@ -311,8 +311,16 @@ public:
         return conn && PQtransactionStatus(conn) == PQTRANS_IDLE ? conn : nullptr;
     }
 
+    // Putting a run's data back deletes what the program may not: as the owner's maintenance.
+    void maintenance(bool on) {
+        PQclear(PQexec(m_raw.connection(),
+                       on ? "set orvante.maintenance = on" : "reset orvante.maintenance"));
+    }
+
     void execRaw(const char* sql) {
+        maintenance(true);
         PGresult* res = PQexec(m_raw.connection(), sql);
+        maintenance(false);
         const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK;
         PQclear(res);
         if (!ok)
@@ -321,7 +329,9 @@ public:
 
     // The number of rows a statement changed.
     int execCount(const QString& sql) {
+        maintenance(true);
         PGresult* res = PQexec(m_raw.connection(), sql.toUtf8().constData());
+        maintenance(false);
         const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK;
         const int n = ok ? QByteArray(PQcmdTuples(res)).toInt() : -1;
         PQclear(res);

@@ -26,12 +26,12 @@ with p as (
 select a.sn, a.id, a.firm, a.firmname, a.annualfee, a.billperiod, a.ddate, b.staff, b.address,
        coalesce(
            (select r.inv_no from amcrun r
-            where r.sn = a.sn and r.fy = p.fy
+            where r.sn = a.sn and r.fy = p.fy and r.cancelled_at is null
               and mod(r.period + 8, 12) < p.idx + a.billperiod
               and mod(r.period + 8, 12) + r.months > p.idx
             order by r.period limit 1),
            (select i.inv_no from invoice i
-            where i.sn = a.sn and i.salestype = p.st
+            where i.sn = a.sn and i.salestype = p.st and i.cancelled_at is null
               and i.ddate >= p.pstart and i.ddate <= e.pend
               and not exists (select 1 from amcrun r where r.inv_no = i.inv_no)
             order by i.ddate, i.inv_no limit 1)) as billed,

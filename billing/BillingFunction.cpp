@@ -219,14 +219,15 @@ QString unpaidInvoices(int sn) {
     return QStringLiteral("select d.empname, b.bs_date, a.*, a.amount-a.paid as due, c.firmname, "
                           "c.shortfirm from invoice a left join calendar b on a.ddate=b.ad_date "
                           "left join firms c on c.firm=a.firm left join emplist d on "
-                          "a.staff=d.id where amount<>paid and sn=") +
+                          "a.staff=d.id where amount<>paid and a.cancelled_at is null and sn=") +
            num(sn) + QStringLiteral(" order by a.ddate, a.inv_no");
 }
 
 QString clientInvoices(int id) {
     return QStringLiteral(
                " select a.*, b.empname, C.bs_date, \n"
-               " d.firmname as clientname, e.address, a.amount-a.paid as due, "
+               " d.firmname as clientname, e.address, "
+               "case when a.cancelled_at is null then a.amount-a.paid else 0 end as due, "
                "f.discount, f.r_date \n"
                " from invoice a \n"
                " left join emplist b on a.staff=b.id \n"
@@ -236,7 +237,10 @@ QString clientInvoices(int id) {
                " left join (select max(b.bs_date) as r_date, inv_no, sum(discount) as "
                "discount from cashreceipt a left join calendar b on a.ddate=b.ad_date ") +
            // Only this client's receipts: the others would all be read and dropped by the join.
-           QStringLiteral("where a.inv_no in (select inv_no from invoice where id=") + num(id) +
+           QStringLiteral(
+               "where a.cancelled_at is null and a.inv_no in (select inv_no from invoice "
+               "where id=") +
+           num(id) +
            QStringLiteral(") group by inv_no ) f on a.inv_no=f.inv_no  \n"
                           " where a.id=") +
            num(id) + QStringLiteral(" \n order by a.ddate desc, a.inv_no desc ");

@@ -2,6 +2,7 @@
 
 #include "AMCBillNotRaised_frm.h"
 #include "AMCInvoiceRun_frm.h"
+#include "AuditTrail_frm.h"
 #include "ClientBalanceFY_frm.h"
 #include "ClientMultipleInvoice_frm.h"
 #include "DueReminder_frm.h"
@@ -38,6 +39,10 @@ void registerBillingScreens(Startup& startup, Prompter& prompter) {
     });
     startup.mainMenu.setScreen(QStringLiteral("_52"), [&session, &prompter, menu] {
         TDueReminder_frm screen(session, prompter, menu);
+        execModal(screen);
+    });
+    startup.mainMenu.setScreen(QStringLiteral("_54"), [&session, &prompter, menu] {
+        TAuditTrail_frm screen(session, prompter, menu);
         execModal(screen);
     });
 }

@@ -106,7 +106,9 @@ QList<Column> invoiceColumns(const Dialect& d) {
             {nul + QStringLiteral("(j.discount,0)"), QStringLiteral("discount")},
             {QStringLiteral("a.paid-") + nul + QStringLiteral("(j.discount,0)"),
              QStringLiteral("paid")},
-            {QStringLiteral("a.amount-a.paid"), QStringLiteral("due")},
+            // A cancelled invoice is owed nothing.
+            {QStringLiteral("case when a.cancelled_at is null then a.amount-a.paid else 0 end"),
+             QStringLiteral("due")},
             {QStringLiteral("a.staff"), QStringLiteral("staff")},
             {QStringLiteral("b.empname"), QStringLiteral("empname")},
             {QStringLiteral("g.bs_date"), QStringLiteral("bs_issue_date")},
@@ -125,7 +127,10 @@ QList<Column> invoiceColumns(const Dialect& d) {
             {QStringLiteral("f.program_version_id"), QStringLiteral("program_version_id")},
             {QStringLiteral("m.version_name"), QStringLiteral("version_name")},
             {QStringLiteral("f.compile_type_id"), QStringLiteral("compile_type_id")},
-            {QStringLiteral("n.compile_type"), QStringLiteral("compile_type")}};
+            {QStringLiteral("n.compile_type"), QStringLiteral("compile_type")},
+            {QStringLiteral("a.prints"), QStringLiteral("prints")},
+            {QStringLiteral("a.cancelled_at"), QStringLiteral("cancelled_at")},
+            {QStringLiteral("a.cancel_reason"), QStringLiteral("cancel_reason")}};
 }
 
 // A join of a list, by the letter of the table it brings in and the letter it hangs on.
@@ -169,10 +174,12 @@ QList<Join> invoiceJoins(bool perRow = false) {
         {u'j',
          {},
          perRow ? QStringLiteral(" left join lateral (select sum(r.discount) as discount from "
-                                 "cashreceipt r where r.inv_no=a.inv_no and r.discount<>0) j "
+                                 "cashreceipt r where r.inv_no=a.inv_no and r.discount<>0 and "
+                                 "r.cancelled_at is null) j "
                                  "on true ")
                 : QStringLiteral(" left join (select r.inv_no, sum(r.discount) as discount from "
-                                 "cashreceipt r where r.discount<>0 group by r.inv_no) j on "
+                                 "cashreceipt r where r.discount<>0 and r.cancelled_at is null "
+                                 "group by r.inv_no) j on "
                                  "j.inv_no=a.inv_no ")},
         // The last day a reminder of the invoice went out (one that never reached the
         // gateway does not count). A page looks it up in its column instead, for each of its
@@ -219,6 +226,9 @@ QString invoiceWhere(const Dialect& d, const InvoiceBookFilter& f) {
              QStringLiteral(" and a.payment_date<=") + d.sqldate(f.toDate);
         break;
     }
+    // Cancelled invoices are no one's work: they leave the follow-up and due lists.
+    if (f.notDistributed || f.originalNotIssued || f.dueOnly)
+        s += QStringLiteral(" and a.cancelled_at is null ");
     if (f.notDistributed)
         s += QStringLiteral(" and ( ") + nul + QStringLiteral("(a.distribute,0)=0 and ") + nul +
              QStringLiteral("(a.original_inv,0)=0  ) ");
@@ -292,10 +302,15 @@ QString invoiceBookPosition(const Dialect& d, const InvoiceBookFilter& f, const 
 
 QString invoiceBookTotals(const Dialect& d, const InvoiceBookFilter& f) {
     const QString nul = d.nullFunction();
-    return QStringLiteral(" select count(*) as rows, sum(a.amount) as amount, sum( a.paid-") + nul +
-           QStringLiteral("(j.discount,0)  ) as paid,  sum( ") + nul +
-           QStringLiteral("(j.discount,0) ) as discount, sum(a.amount-a.paid) as due ") +
-           invoiceKeys(d, f, {}, QStringLiteral("j.discount"));
+    // Every listed row counts in rows (the grid's length); a cancelled one in no sum.
+    const QString live = QStringLiteral("case when a.cancelled_at is null then ");
+    return QStringLiteral(" select count(*) as rows, sum(") + live +
+           QStringLiteral("a.amount else 0 end) as amount, sum( ") + live +
+           QStringLiteral("a.paid-") + nul +
+           QStringLiteral("(j.discount,0) else 0 end ) as paid,  sum( ") + live + nul +
+           QStringLiteral("(j.discount,0) else 0 end ) as discount, sum(") + live +
+           QStringLiteral("a.amount-a.paid else 0 end) as due ") +
+           invoiceKeys(d, f, {}, QStringLiteral("j.discount a.cancelled_at"));
 }
 
 namespace {
@@ -337,7 +352,9 @@ QList<Column> receiptColumns() {
             {QStringLiteral("a.sn"), QStringLiteral("sn")},
             {QStringLiteral("a.id"), QStringLiteral("id")},
             {QStringLiteral("b.status"), QStringLiteral("status")},
-            {QStringLiteral("a.cheque_state"), QStringLiteral("cheque_state")}};
+            {QStringLiteral("a.cheque_state"), QStringLiteral("cheque_state")},
+            {QStringLiteral("a.cancelled_at"), QStringLiteral("cancelled_at")},
+            {QStringLiteral("a.cancel_reason"), QStringLiteral("cancel_reason")}};
 }
 
 // As the invoices' look-ups: each finds at most one row by its key.
@@ -359,7 +376,7 @@ QString receiptWhere(const Dialect& d, const ReceiptBookFilter& f) {
     QString s;
     // Cheques in hand are listed whatever their day.
     if (f.inHand)
-        s += QStringLiteral(" where a.cheque_state='Received' ");
+        s += QStringLiteral(" where a.cheque_state='Received' and a.cancelled_at is null ");
     else if (f.bankMonth)
         s += QStringLiteral(" where substring(a.bs_month,1,7)=") + quoted(f.clearingMonth);
     else
@@ -378,7 +395,8 @@ QString receiptWhere(const Dialect& d, const ReceiptBookFilter& f) {
     if (f.chequeOnly)
         s += QStringLiteral(" and ") + nul + QStringLiteral("(a.cash,0)=0 ");
     if (f.unposted)
-        s += QStringLiteral(" and ") + nul + QStringLiteral("(a.ledgerpost,0)=0 ");
+        s += QStringLiteral(" and ") + nul +
+             QStringLiteral("(a.ledgerpost,0)=0 and a.cancelled_at is null ");
     s += nameCondition(d, QStringLiteral("b.firmname"), f.search);
     return s;
 }
@@ -428,16 +446,21 @@ QString receiptBookPosition(const Dialect& d, const ReceiptBookFilter& f, const 
 const QString kNotBounced = QStringLiteral(" and a.cheque_state is distinct from 'Bounced' ");
 
 QString receiptBookTotals(const Dialect& d, const ReceiptBookFilter& f) {
+    // Every listed row counts in rows (the grid's length); a cancelled one in no sum.
     return QStringLiteral(
-               " select count(*) as rows, sum(a.total) filter (where a.cheque_state is distinct "
-               "from 'Bounced') as amount, sum(a.discount) filter (where a.cheque_state is "
-               "distinct from 'Bounced') as discount, "
-               "sum(a.tds) filter (where a.cheque_state is distinct from 'Bounced') as tds, "
-               "sum( case when a.cheque_state='Bounced' then 0 when a.amount=a.discount then "
-               "a.discount else 0 end) as discount_100,  "
-               "sum( case when a.cheque_state='Bounced' or a.amount=a.discount then 0 else "
-               "a.discount end) as discount_partial, "
-               "sum( case when a.cheque_state='Bounced' then a.total else 0 end) as bounced ") +
+               " select count(*) as rows, "
+               "sum(case when a.cancelled_at is null and a.cheque_state is distinct from "
+               "'Bounced' then a.total else 0 end) as amount, "
+               "sum(case when a.cancelled_at is null and a.cheque_state is distinct from "
+               "'Bounced' then a.discount else 0 end) as discount, "
+               "sum(case when a.cancelled_at is null and a.cheque_state is distinct from "
+               "'Bounced' then a.tds else 0 end) as tds, "
+               "sum( case when a.cancelled_at is not null or a.cheque_state='Bounced' then 0 "
+               "when a.amount=a.discount then a.discount else 0 end) as discount_100,  "
+               "sum( case when a.cancelled_at is not null or a.cheque_state='Bounced' or "
+               "a.amount=a.discount then 0 else a.discount end) as discount_partial, "
+               "sum( case when a.cancelled_at is null and a.cheque_state='Bounced' then a.total "
+               "else 0 end) as bounced ") +
            receiptKeys(d, f, {}, {});
 }
 
@@ -448,7 +471,7 @@ QString receiptBankAmount(const Dialect& d, const ReceiptBookFilter& f) {
                                " left join ac_code c on a.ac_code=c.ac_code "
                                " left join calendar d on a.ddate=d.ad_date "
                                " where substring(a.bs_month,1,7)=") +
-                quoted(f.clearingMonth);
+                quoted(f.clearingMonth) + QStringLiteral(" and a.cancelled_at is null");
     if (f.staff > 0)
         s += QStringLiteral(" and a.staff=") + num(f.staff);
     if (f.collector > 0)

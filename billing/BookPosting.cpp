@@ -64,7 +64,7 @@ ChequePostResult ChequePosting::post(const QSqlDatabase& db) {
     const QVariantList row = lookupRow(
         QStringLiteral("select a.total, a.tds, a.ac_code, a.cash, a.ledgerpost, a.docno, "
                        "a.chequeno, b.firmname, b.ac_code as pt_code, f.naration, a.cheque_state, "
-                       "a.cheque_date from "
+                       "a.cheque_date, a.cancelled_at from "
                        "cashreceipt a left join client b on a.sn=b.sn left join invoice f on "
                        "a.inv_no=f.inv_no where a.r_no=:r_no for update of a"),
         {{QStringLiteral(":r_no"), m_doc.rNo}}, db);
@@ -72,6 +72,10 @@ ChequePostResult ChequePosting::post(const QSqlDatabase& db) {
         throw PostingRefused(
             {QStringLiteral("DBGrid1"),
              QStringLiteral("Receipt %1 is no longer in the database.").arg(m_doc.rNo)});
+    if (!row.at(12).isNull())
+        throw PostingRefused(
+            {QStringLiteral("DBGrid1"),
+             QStringLiteral("Receipt %1 is cancelled; it is not posted.").arg(m_doc.rNo)});
     if (row.at(3).toInt() != 0)
         return ChequePostResult::NotCheque;
     const QString state = row.at(10).toString();
@@ -158,19 +162,37 @@ ReceiptCancelDocument ReceiptCancelDocument::forSession(const Session& session) 
     return d;
 }
 
+namespace {
+
+void checkReason(Refusals& r, const QString& reason, int maxLength) {
+    if (reason.trimmed().isEmpty())
+        r.append({QStringLiteral("reason"), QStringLiteral("Reason: say why it is cancelled.")});
+    else
+        checkText(r, QStringLiteral("reason"), QStringLiteral("Reason"), reason.trimmed(),
+                  maxLength);
+}
+
+} // namespace
+
 Refusals ReceiptCancelPosting::validate(const QSqlDatabase& db) const {
     Refusals r;
     const QVariantList row =
-        lookupRow(QStringLiteral("select ddate from cashreceipt where r_no=:r_no"),
+        lookupRow(QStringLiteral("select ddate, cancelled_at from cashreceipt where r_no=:r_no"),
                   {{QStringLiteral(":r_no"), m_doc.rNo}}, db);
     if (row.isEmpty()) {
         r.append({QStringLiteral("DBGrid1"),
                   QStringLiteral("Receipt %1 is no longer in the database.").arg(m_doc.rNo)});
         return r;
     }
+    if (!row.at(1).isNull()) {
+        r.append({QStringLiteral("DBGrid1"),
+                  QStringLiteral("Receipt %1 is already cancelled.").arg(m_doc.rNo)});
+        return r;
+    }
     checkFiscalPeriod(r, QString(), row.first().toDate(), m_doc.fyStart, m_doc.fyEnd);
     if (const auto bounced = bouncedreceiptrefusal(m_doc.rNo, false, db))
         r.append(*bounced);
+    checkReason(r, m_doc.reason, kMaxReason);
     return r;
 }
 
@@ -178,8 +200,46 @@ void ReceiptCancelPosting::post(const QSqlDatabase& db) {
     Transaction t(db);
     if (const auto bounced = bouncedreceiptrefusal(m_doc.rNo, true, db))
         throw PostingRefused(*bounced);
-    SqlQuery(db).exec(
-        m_dialect.procedureCall(QStringLiteral("sp_CashReceiptCancel"), {quoted(m_doc.rNo)}));
+    SqlQuery(db).exec(m_dialect.procedureCall(QStringLiteral("sp_CashReceiptCancel"),
+                                              {quoted(m_doc.rNo), quoted(m_doc.reason.trimmed())}));
+    t.commit();
+}
+
+Refusals InvoiceCancelPosting::validate(const QSqlDatabase& db) const {
+    Refusals r;
+    const QVariantList row =
+        lookupRow(QStringLiteral(
+                      "select cancelled_at, (select count(*) from cashreceipt c where "
+                      "c.inv_no=i.inv_no and c.cancelled_at is null and c.cheque_state is distinct "
+                      "from 'Bounced') from invoice i where "
+                      "i.inv_no=:inv_no"),
+                  {{QStringLiteral(":inv_no"), m_doc.invNo}}, db);
+    if (row.isEmpty()) {
+        r.append({QStringLiteral("DBGrid1"),
+                  QStringLiteral("Invoice %1 is no longer in the database.").arg(m_doc.invNo)});
+        return r;
+    }
+    if (!row.at(0).isNull()) {
+        r.append({QStringLiteral("DBGrid1"),
+                  QStringLiteral("Invoice %1 is already cancelled.").arg(m_doc.invNo)});
+        return r;
+    }
+    if (row.at(1).toInt() > 0)
+        r.append({QStringLiteral("DBGrid1"),
+                  QStringLiteral("Invoice %1 has receipts: cancel them first in the receipt book.")
+                      .arg(m_doc.invNo)});
+    checkReason(r, m_doc.reason, ReceiptCancelPosting::kMaxReason);
+    return r;
+}
+
+void InvoiceCancelPosting::post(const QSqlDatabase& db) {
+    if (const Refusals r = validate(db); !r.isEmpty())
+        throw PostingRefused(r.first());
+    Transaction t(db);
+    // The procedure checks again under the invoice's row lock: a receipt taken meanwhile
+    // from another workstation stops it.
+    SqlQuery(db).exec(m_dialect.procedureCall(
+        QStringLiteral("sp_InvoiceCancel"), {quoted(m_doc.invNo), quoted(m_doc.reason.trimmed())}));
     t.commit();
 }
 

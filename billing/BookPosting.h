@@ -74,9 +74,11 @@ private:
     Dialect m_dialect;
 };
 
-// A receipt taken back: its invoice's paid, its ledger lines and the row itself.
+// A receipt taken back: its invoice's paid falls, its ledger lines get mirror lines and the
+// row is marked cancelled, keeping its number.
 struct ReceiptCancelDocument {
     QString rNo;
+    QString reason;
     QDate fyStart;
     QDate fyEnd;
 
@@ -88,14 +90,40 @@ public:
     ReceiptCancelPosting(ReceiptCancelDocument document, Dialect dialect)
         : m_doc(std::move(document)), m_dialect(dialect) {}
 
-    // The receipt exists, is dated in the current fiscal year and its cheque did not bounce.
+    // The receipt exists, is not cancelled, is dated in the current fiscal year, its cheque
+    // did not bounce, and a reason is given.
     Refusals validate(const QSqlDatabase& db = mainDb()) const;
     // sp_CashReceiptCancel in one transaction, refused for a cheque bounced meanwhile. Throws
     // PostingRefused or DbError (nothing written).
     void post(const QSqlDatabase& db = mainDb());
 
+    static constexpr int kMaxReason = 100;
+
 private:
     ReceiptCancelDocument m_doc;
+    Dialect m_dialect;
+};
+
+// An invoice taken back: marked cancelled with the reason, kept in the books with its number
+// and counted in no due and no total. Only an invoice without receipts (other than
+// cancelled ones) may be cancelled.
+struct InvoiceCancelDocument {
+    QString invNo;
+    QString reason;
+};
+
+class InvoiceCancelPosting {
+public:
+    InvoiceCancelPosting(InvoiceCancelDocument document, Dialect dialect)
+        : m_doc(std::move(document)), m_dialect(dialect) {}
+
+    Refusals validate(const QSqlDatabase& db = mainDb()) const;
+    // sp_InvoiceCancel in one transaction. Throws PostingRefused or DbError (nothing
+    // written).
+    void post(const QSqlDatabase& db = mainDb());
+
+private:
+    InvoiceCancelDocument m_doc;
     Dialect m_dialect;
 };
 

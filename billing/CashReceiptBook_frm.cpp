@@ -158,6 +158,8 @@ void TCashReceiptBook_frm::buildScreen() {
         if (Amount::fromSql(r.value(QStringLiteral("discount"))) > Amount() &&
             Amount::fromSql(r.value(QStringLiteral("total"))).isZero())
             s.background = QColor(Qt::red);
+        // Cancelled receipts stay listed with their numbers, struck out.
+        s.strikeOut = !r.value(QStringLiteral("cancelled_at")).isNull();
         return s;
     });
     DBGrid1->setSourceModel(m_model);
@@ -401,7 +403,8 @@ void TCashReceiptBook_frm::showColumns() {
                               {QStringLiteral("bs_month"), QStringLiteral("Clearing Month")},
                               {QStringLiteral("userid"), {}},
                               {QStringLiteral("status"), QStringLiteral("Status")},
-                              {QStringLiteral("inv_no"), {}}};
+                              {QStringLiteral("inv_no"), {}},
+                              {QStringLiteral("cancel_reason"), QStringLiteral("Cancel Reason")}};
     // Cheques in hand are told apart by the day they can be cleared.
     if (m_filter.inHand)
         columns.insert(17, {QStringLiteral("cheque_date"), QStringLiteral("Cheque Date")});
@@ -581,6 +584,11 @@ void TCashReceiptBook_frm::cancelReceipt() {
     }
     ReceiptCancelDocument d = ReceiptCancelDocument::forSession(m_session);
     d.rNo = r.value(QStringLiteral("r_no")).toString();
+    bool typed = false;
+    d.reason = m_prompter.text(QStringLiteral("Receipt Cancel"),
+                               QStringLiteral("Reason for cancelling %1:").arg(d.rNo), &typed);
+    if (!typed)
+        return;
     ReceiptCancelPosting posting(d, Dialect::of(m_session));
     try {
         if (showFirstRefusal(this, m_prompter, posting.validate()))
@@ -601,8 +609,9 @@ void TCashReceiptBook_frm::cancelReceipt() {
             this, m_prompter, e, QStringLiteral("Receipt cancel failed."),
             [rNo] {
                 return countAside(mainDb(), QStringLiteral("orvante_cancel_lookup"),
-                                  QStringLiteral("select count(*) from cashreceipt_cancelled "
-                                                 "where r_no=:r_no"),
+                                  QStringLiteral("select count(*) from cashreceipt "
+                                                 "where r_no=:r_no and cancelled_at is not "
+                                                 "null"),
                                   {{QStringLiteral(":r_no"), rNo}});
             },
             mainDb());

@@ -47,12 +47,13 @@ namespace {
 
 const QString kBounceDate = QStringLiteral("txtbounce_date");
 
-// cash, cheque_state, ddate, inv_no, amount; locked when asked.
+// cash, cheque_state, ddate, inv_no, amount, cancelled_at; locked when asked.
 QVariantList receiptRow(const QString& rNo, bool lock, const QSqlDatabase& db) {
-    return lookupRow(lock ? QStringLiteral("select cash, cheque_state, ddate, inv_no, amount from "
-                                           "cashreceipt where r_no=:r_no for update")
-                          : QStringLiteral("select cash, cheque_state, ddate, inv_no, amount from "
-                                           "cashreceipt where r_no=:r_no"),
+    return lookupRow(lock ? QStringLiteral("select cash, cheque_state, ddate, inv_no, amount, "
+                                           "cancelled_at from cashreceipt where r_no=:r_no for "
+                                           "update")
+                          : QStringLiteral("select cash, cheque_state, ddate, inv_no, amount, "
+                                           "cancelled_at from cashreceipt where r_no=:r_no"),
                      {{QStringLiteral(":r_no"), rNo}}, db);
 }
 
@@ -74,6 +75,12 @@ Refusals ChequeBouncePosting::receiptRefusals(const QVariantList& row, const QDa
     if (row.at(1).toString() == chequestate::kBounced) {
         r.append({QStringLiteral("DBGrid1"),
                   QStringLiteral("Receipt %1: its cheque has already bounced.").arg(m_doc.rNo)});
+        return r;
+    }
+    if (!row.at(5).isNull()) {
+        r.append(
+            {QStringLiteral("DBGrid1"),
+             QStringLiteral("Receipt %1 is cancelled: its cheque cannot bounce.").arg(m_doc.rNo)});
         return r;
     }
     const QDate received = row.at(2).toDate();

@@ -227,6 +227,7 @@ void TClientInvoice_frm::buildScreen() {
         StyledQueryModel::RowStyle s;
         if (Amount::fromSql(r.value(QStringLiteral("due"))) > Amount())
             s.background = QColor(255, 128, 0);
+        s.strikeOut = !r.value(QStringLiteral("cancelled_at")).isNull();
         return s;
     });
     invoicesGrid->setSourceModel(m_invoices);

@@ -48,7 +48,7 @@ Statement dueReminderList(const DueReminderFilter& f) {
                             " select a.inv_no, a.sn, a.ddate, a.staff, a.amount-a.paid as due,"
                             " cast(:today as date) - coalesce(a.payment_date, a.ddate) as days"
                             " from invoice a"
-                            " where a.amount>a.paid"
+                            " where a.amount>a.paid and a.cancelled_at is null"
                             " and coalesce(a.payment_date, a.ddate)<=cast(:overdue_on as date)") +
              conditions +
              QStringLiteral(
@@ -197,11 +197,12 @@ DueReminderPosting::Written DueReminderPosting::write(const QSqlDatabase& db) {
                  .arg(facts.client, sms ? QStringLiteral("SMS") : QStringLiteral("e-mail"), why)});
 
     SqlQuery q(db);
-    q.prepare(QStringLiteral(
-                  "select a.inv_no, c.bs_date, cast(:today as date) - coalesce(a.payment_date, "
-                  "a.ddate) as days, a.amount-a.paid as due from invoice a left join calendar c "
-                  "on c.ad_date=a.ddate where a.sn=:sn and a.inv_no=any(string_to_array(:invoices, "
-                  "',')) and a.amount>a.paid order by a.ddate, a.inv_no"))
+    q
+        .prepare(QStringLiteral(
+            "select a.inv_no, c.bs_date, cast(:today as date) - coalesce(a.payment_date, "
+            "a.ddate) as days, a.amount-a.paid as due from invoice a left join calendar c "
+            "on c.ad_date=a.ddate where a.sn=:sn and a.inv_no=any(string_to_array(:invoices, "
+            "',')) and a.amount>a.paid and a.cancelled_at is null order by a.ddate, a.inv_no"))
         .bind(QStringLiteral(":today"), m_doc.day)
         .bind(QStringLiteral(":sn"), m_doc.sn)
         .bind(QStringLiteral(":invoices"), m_doc.invoices.join(QLatin1Char(',')))

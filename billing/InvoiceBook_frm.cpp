@@ -156,6 +156,13 @@ void TInvoiceBook_frm::buildScreen() {
             [this](const QString& message) { m_prompter.information(message); });
     m_model->setAmountFields({QStringLiteral("amount"), QStringLiteral("discount"),
                               QStringLiteral("paid"), QStringLiteral("due")});
+    m_model->setCentredFields({QStringLiteral("prints")});
+    // Cancelled invoices stay listed with their numbers, struck out.
+    m_model->setRowStyler([](const QSqlRecord& r) {
+        StyledQueryModel::RowStyle s;
+        s.strikeOut = !r.value(QStringLiteral("cancelled_at")).isNull();
+        return s;
+    });
     DBGrid1->setSourceModel(m_model);
     outer->addWidget(DBGrid1, 1);
     txtpay_day = textField(DBGrid1->viewport(), "txtpay_day", 5);
@@ -241,6 +248,9 @@ void TInvoiceBook_frm::buildMenu(QWidget* barWidget) {
                        Qt::Key_F7, [this] { distribute(DistributionMark::Original); });
     actDistribute->setEnabled(false);
     actOriginal->setEnabled(false);
+    actInvoiceCancel = item("InvoiceCancel", QStringLiteral("Invoice Cancel"), QKeySequence(),
+                            [this] { cancelInvoice(); });
+    actInvoiceCancel->setVisible(false);
     menu->addSeparator();
     item("ReportPreview", QStringLiteral("Report"), QKeySequence(), [this] { report(); });
     item("DueList", QStringLiteral("Due List"), QKeySequence(), [this] { dueList(); });
@@ -290,6 +300,7 @@ void TInvoiceBook_frm::showEvent(QShowEvent* event) {
 
 void TInvoiceBook_frm::opening() {
     const FirstErrorOnly once;
+    actInvoiceCancel->setVisible(m_session.supervisor);
     try {
         loadfiscalyears(cboFy, m_years, adtobs(m_session.gDate), m_session.gCurrentFiscalYear,
                         true);
@@ -434,7 +445,9 @@ void TInvoiceBook_frm::showColumns() {
                       {QStringLiteral("last_reminded"), QStringLiteral("Last Reminded")},
                       {QStringLiteral("period"), QStringLiteral("Period ")},
                       {QStringLiteral("remarks"), QStringLiteral("Remarks ")},
-                      {QStringLiteral("address"), QStringLiteral("Add ")}});
+                      {QStringLiteral("address"), QStringLiteral("Add ")},
+                      {QStringLiteral("prints"), QStringLiteral("Prints")},
+                      {QStringLiteral("cancel_reason"), QStringLiteral("Cancel Reason")}});
     DBGrid1->resizeColumnsToContents();
 }
 
@@ -459,6 +472,11 @@ void TInvoiceBook_frm::editInvoice() {
         return;
     }
     const QString invNo = r.value(QStringLiteral("inv_no")).toString();
+    if (!r.value(QStringLiteral("cancelled_at")).isNull()) {
+        m_prompter.information(
+            QStringLiteral("Invoice %1 is cancelled; it cannot be changed.").arg(invNo));
+        return;
+    }
     if (invoiceEditor) {
         invoiceEditor(invNo);
         return;
@@ -467,6 +485,52 @@ void TInvoiceBook_frm::editInvoice() {
     screen.mode = EditMode::Edit;
     screen.inv_no = invNo;
     execModal(screen);
+}
+
+void TInvoiceBook_frm::cancelInvoice() {
+    if (!m_session.supervisor)
+        return;
+    const QSqlRecord r = currentRow();
+    if (r.isEmpty()) {
+        m_prompter.information(
+            QStringLiteral("Invoice Cancel: choose an invoice in the list first."));
+        return;
+    }
+    InvoiceCancelDocument d;
+    d.invNo = r.value(QStringLiteral("inv_no")).toString();
+    bool typed = false;
+    d.reason = m_prompter.text(QStringLiteral("Invoice Cancel"),
+                               QStringLiteral("Reason for cancelling %1:").arg(d.invNo), &typed);
+    if (!typed)
+        return;
+    InvoiceCancelPosting posting(d, Dialect::of(m_session));
+    try {
+        if (showFirstRefusal(this, m_prompter, posting.validate()))
+            return;
+    } catch (const std::exception& e) {
+        showError(m_prompter, e);
+        return;
+    }
+    if (m_prompter.question(QStringLiteral("Are You Sure"), QStringLiteral("Cancel Invoice"),
+                            Prompter::Buttons::YesNo,
+                            Prompter::Answer::No) != Prompter::Answer::Yes)
+        return;
+    try {
+        posting.post();
+    } catch (const std::exception& e) {
+        const QString invNo = d.invNo;
+        reportFailedPost(
+            this, m_prompter, e, QStringLiteral("Invoice cancel failed."),
+            [invNo] {
+                return countAside(mainDb(), QStringLiteral("orvante_cancel_lookup"),
+                                  QStringLiteral("select count(*) from invoice where "
+                                                 "inv_no=:inv_no and cancelled_at is not null"),
+                                  {{QStringLiteral(":inv_no"), invNo}});
+            },
+            mainDb());
+        return;
+    }
+    runList(m_search);
 }
 
 void TInvoiceBook_frm::distribute(DistributionMark mark) {

@@ -52,6 +52,9 @@ public:
     void refreshButton();
     void refresh(const QString& search);
     void editInvoice();
+    // Supervisors: the invoice marked cancelled, with a reason, when no live receipt is
+    // against it.
+    void cancelInvoice();
     void distribute(DistributionMark mark);
     void printRow();
     void enterPayDay();
@@ -93,6 +96,7 @@ public:
     QLineEdit* txtpay_day;
     QAction* actDistribute;
     QAction* actOriginal;
+    QAction* actInvoiceCancel;
 
 protected:
     void showEvent(QShowEvent* event) override;

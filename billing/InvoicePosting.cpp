@@ -120,13 +120,18 @@ InvoicePosted InvoicePosting::post(const QSqlDatabase& db) {
         row.inv_no = d.invNo;
         // What the invoice's receipts have settled stays settled.
         SqlQuery q(db);
-        q.prepare(QStringLiteral("select paid from invoice where inv_no=:inv_no for update"))
+        q.prepare(QStringLiteral(
+                      "select paid, cancelled_at from invoice where inv_no=:inv_no for update"))
             .bind(QStringLiteral(":inv_no"), d.invNo)
             .exec();
         if (!q.next())
             throw PostingRefused(
                 {QStringLiteral("txtinv_no"),
                  QStringLiteral("Invoice %1 is not in the database.").arg(d.invNo)});
+        if (!q.value(1).isNull())
+            throw PostingRefused(
+                {QStringLiteral("txtinv_no"),
+                 QStringLiteral("Invoice %1 is cancelled; it cannot be changed.").arg(d.invNo)});
         row.paid = Amount::fromSql(q.value(0));
         if (d.amount < row.paid)
             throw PostingRefused(belowPaid(row.paid));

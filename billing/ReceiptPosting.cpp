@@ -22,7 +22,7 @@ struct LockedInvoice {
 std::optional<LockedInvoice> lockInvoice(const QString& invNo, int sn, const QSqlDatabase& db) {
     SqlQuery q(db);
     q.prepare(QStringLiteral("select amount-paid as due, staff, naration from invoice "
-                             "where inv_no=:inv_no and sn=:sn for update"))
+                             "where inv_no=:inv_no and sn=:sn and cancelled_at is null for update"))
         .bind(QStringLiteral(":inv_no"), invNo)
         .bind(QStringLiteral(":sn"), sn)
         .exec();
@@ -78,7 +78,8 @@ Refusals ReceiptPosting::validate(const QSqlDatabase& db) const {
         checkAmountRange(r, QStringLiteral("txttotal"), QStringLiteral("Net Amount"), d.net());
     if (!d.invNo.isEmpty() && d.sn > 0 && d.net() > Amount()) {
         SqlQuery q(db);
-        q.prepare(QStringLiteral("select amount-paid from invoice where inv_no=:inv_no and sn=:sn"))
+        q.prepare(QStringLiteral("select amount-paid from invoice where inv_no=:inv_no and sn=:sn "
+                                 "and cancelled_at is null"))
             .bind(QStringLiteral(":inv_no"), d.invNo)
             .bind(QStringLiteral(":sn"), d.sn)
             .exec();

@@ -20,7 +20,7 @@ QString amcBillNotRaised(const Dialect& d, const QDate& start, const QDate& end,
         " left join firms c on a.firm=c.firm \n");
     // not exists rather than "not in": one invoice without a contract row would empty the list.
     s += QStringLiteral(" where not exists (select 1 from invoice i where i.sn=a.sn and "
-                        "i.ddate>=") +
+                        "i.cancelled_at is null and i.ddate>=") +
          d.sqldate(start);
     if (end.isValid())
         s += QStringLiteral(" and i.ddate<=") + d.sqldate(end);

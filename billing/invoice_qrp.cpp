@@ -88,6 +88,8 @@ Tinvoice_qrp::Tinvoice_qrp(const Session& session) {
                                          QStringLiteral("E S T I M A T E"), kCentre);
     estimate.points = 16;
     estimate.bold = true;
+    // Filled for every print after the first of an invoice.
+    head.label(QStringLiteral("copyOfOriginal"), {0, 39, 58, 6}, QString()).bold = true;
 
     ReportBand& detail = r.addBand(Kind::Detail, 62);
     detail.label(QStringLiteral("QRLabel2"), {0, 0, 14, 6}, QStringLiteral("S.No.:"));
@@ -196,6 +198,23 @@ void Tinvoice_qrp::open(const QString& invNo, Prompter& prompter) {
     const Amount amount = Amount::fromSql(first.value(QStringLiteral("amount")));
     m_report.element(QStringLiteral("inword"))->text =
         QStringLiteral("Inwords Rs.: ") + propercase(inwords(amount, prompter));
+
+    // The preview shows what the next print would be; a print or PDF counts itself, in the
+    // database, so two workstations printing at once get the original and copy 1.
+    setCopy(first.value(QStringLiteral("prints")).toInt() + 1);
+    m_report.beforeOutput = [this, invNo] {
+        setCopy(lookupValue(QStringLiteral("select sp_InvoicePrinted(:inv_no)"),
+                            {{QStringLiteral(":inv_no"), invNo}})
+                    .toInt());
+    };
+}
+
+QString Tinvoice_qrp::copyCaption(int print) {
+    return print > 1 ? QStringLiteral("COPY OF ORIGINAL (%1)").arg(print - 1) : QString();
+}
+
+void Tinvoice_qrp::setCopy(int print) {
+    m_report.element(QStringLiteral("copyOfOriginal"))->text = copyCaption(print);
 }
 
 void invoiceprint(const QString& invNo, const QString& how, const Session& session,

@@ -19,13 +19,23 @@ public:
     explicit Tinvoice_qrp(const Session& session);
 
     // Reads the invoice into the layout and sets the total caption and the words line. An
-    // unknown number gives a layout without detail whose total reads 0.
+    // unknown number gives a layout without detail whose total reads 0. Each print or PDF
+    // of it afterwards is counted on the invoice; every one after the first is marked
+    // "COPY OF ORIGINAL (n)".
     void open(const QString& invNo, Prompter& prompter);
 
     BandedReport& report() { return m_report; }
     const BandedReport& report() const { return m_report; }
 
+    // The mark of the print-th print of an invoice (1 is the original: no mark).
+    static QString copyCaption(int print);
+
+    Tinvoice_qrp(const Tinvoice_qrp&) = delete;
+    Tinvoice_qrp& operator=(const Tinvoice_qrp&) = delete;
+
 private:
+    void setCopy(int print);
+
     BandedReport m_report;
 };
 

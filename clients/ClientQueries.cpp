@@ -51,7 +51,9 @@ QString clientSearchSnapshot(const Dialect& d, int userId, const QString& due,
         " left join client_area j on c.area_id=j.area_id \n"
         " where 1=1 \n");
     if (due == QLatin1String("YES"))
-        s += QStringLiteral(" and a.sn in (select sn from invoice where amount<>paid ) \n");
+        s += QStringLiteral(
+            " and a.sn in (select sn from invoice where amount<>paid and cancelled_at "
+            "is null ) \n");
     if (!clientStatus.isEmpty())
         s += QStringLiteral(" and a.status=") + quoted(clientStatus) + QStringLiteral(" \n");
     // A preset row is all the list will show: copying every client for it would read all
@@ -197,7 +199,8 @@ QString invoices(const Dialect& d, int id) {
     const QString nul = d.nullFunction();
     return QStringLiteral(" select a.paid-") + nul +
            QStringLiteral("(f.discount,0) as paid, a.*, b.empname, C.bs_date, \n"
-                          " d.firmname as clientname, e.address, a.amount-a.paid as due, "
+                          " d.firmname as clientname, e.address, case when a.cancelled_at is null "
+                          "then a.amount-a.paid else 0 end as due, "
                           "f.discount, f.r_date \n"
                           " from invoice a \n"
                           " left join emplist b on a.staff=b.id \n"
@@ -209,7 +212,9 @@ QString invoices(const Dialect& d, int id) {
                           "a.ddate=b.ad_date ") +
            // Only the receipts of this client's invoices are summed: the others would all be
            // read and dropped by the join.
-           QStringLiteral("where a.inv_no in (select inv_no from invoice where id=") + num(id) +
+           QStringLiteral("where a.cancelled_at is null and a.inv_no in (select inv_no from "
+                          "invoice where id=") +
+           num(id) +
            QStringLiteral(") group by inv_no ) f on a.inv_no=f.inv_no  \n"
                           " where a.id=") +
            num(id) + QStringLiteral(" order by a.ddate desc, a.inv_no");

@@ -304,7 +304,43 @@ QStringList& connectionNames() {
     static QStringList names;
     return names;
 }
+
+// Who writes through this program's connections, for the database's audit trail.
+struct AuditIdentity {
+    int userId = 0;
+    QString station;
+};
+AuditIdentity& auditIdentity() {
+    static AuditIdentity identity;
+    return identity;
+}
+
+void applyAuditIdentity(const QSqlDatabase& db, const AuditIdentity& who) {
+    SqlQuery q(db);
+    q.prepare(QStringLiteral("select set_config('orvante.userid', :u, false), "
+                             "set_config('orvante.station', :s, false)"))
+        .bind(QStringLiteral(":u"), who.userId > 0 ? QString::number(who.userId) : QString())
+        .bind(QStringLiteral(":s"), who.station)
+        .exec();
+}
 } // namespace
+
+void setAuditIdentity(int userId, const QString& station) {
+    AuditIdentity who{userId, station};
+    QStringList names;
+    {
+        QMutexLocker lock(&sharedStateMutex());
+        auditIdentity() = who;
+        names = connectionNames();
+    }
+    for (const QString& name : names) {
+        if (!QSqlDatabase::contains(name))
+            continue;
+        const QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isOpen())
+            applyAuditIdentity(db, who);
+    }
+}
 
 QStringList sessionConnections() {
     QMutexLocker lock(&sharedStateMutex());
@@ -320,9 +356,18 @@ void prepareSession(QSqlDatabase& db) {
     endSession(db.driver());
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+    AuditIdentity who;
+    {
+        QMutexLocker lock(&sharedStateMutex());
+        who = auditIdentity();
+    }
     SqlQuery q(db);
-    q.prepare(QStringLiteral("select set_config('TimeZone', :z, false)"))
+    q.prepare(QStringLiteral("select set_config('TimeZone', :z, false), "
+                             "set_config('orvante.userid', :u, false), "
+                             "set_config('orvante.station', :s, false)"))
         .bind(QStringLiteral(":z"), zone.isEmpty() ? QStringLiteral("UTC") : zone)
+        .bind(QStringLiteral(":u"), who.userId > 0 ? QString::number(who.userId) : QString())
+        .bind(QStringLiteral(":s"), who.station)
         .exec();
 }
 

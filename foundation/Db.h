@@ -103,6 +103,10 @@ struct ConnectionTarget {
 QSqlDatabase openConnection(const QString& connectionName, const ConnectionTarget& target);
 // Sets up a connection just opened (also reopened); every open goes through it.
 void prepareSession(QSqlDatabase& db);
+// The user and workstation the database's audit trail records for every write: set on
+// each open connection now and on every connection opened or reopened later. User 0 is
+// nobody (before a login). Throws DbError.
+void setAuditIdentity(int userId, const QString& station);
 // The names of the connections set up so far, for opening them again after a failure.
 QStringList sessionConnections();
 

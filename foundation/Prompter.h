@@ -35,6 +35,8 @@ public:
     virtual QString folderName(const QString& caption, const QString& dir) = 0;
     // A secret typed by the user; empty optional text when cancelled is reported by ok=false.
     virtual QString password(const QString& caption, const QString& label, bool* ok) = 0;
+    // A line of text typed by the user (a reason); ok=false when cancelled.
+    virtual QString text(const QString& caption, const QString& label, bool* ok) = 0;
     virtual bool openWithSystem(const QUrl& url) = 0;
 };
 

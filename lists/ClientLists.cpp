@@ -162,9 +162,9 @@ QString progTypeWorkTable(const ProgTypeFilter& f, int userId) {
         // Both look-ups go through the partial indexes of open invoices and paying receipts.
         QStringLiteral(
             " left join lateral (select sum(i.amount-i.paid) as due from invoice i where "
-            "i.sn=a.sn and i.amount<>i.paid) l on true "
+            "i.sn=a.sn and i.amount<>i.paid and i.cancelled_at is null) l on true "
             " left join lateral (select max(r.ddate) as last_date from cashreceipt r where "
-            "r.sn=a.sn and r.total>0) m on true "
+            "r.sn=a.sn and r.total>0 and r.cancelled_at is null) m on true "
             " left join calendar k on k.ad_date=m.last_date "
             " where 1=1 ");
     // Numbers and quoted texts only: a table made from a select takes no bound values.

@@ -108,9 +108,9 @@ Built staffDaily(const Params& x) {
                 "a as (select emp_id, min(logtime) filter (where leave=0) first_in, "
                 "count(*) filter (where leave=0) punches, max(leave) on_leave from "
                 "tbl_attendancelog, p where logdate=p.d group by emp_id), "
-                "i as (select staff, count(*) n, sum(amount) amt from invoice i, p where "
+                "i as (select staff, count(*) n, sum(amount) amt from invoice_live i, p where "
                 "ddate=p.d%3 group by staff), "
-                "r as (select staff, count(*) n, sum(total) amt from cashreceipt r, p where "
+                "r as (select staff, count(*) n, sum(total) amt from cashreceipt_live r, p where "
                 "ddate=p.d%4 group by staff) "
                 "select e.empname, coalesce(l.n, 0) logins, case when a.punches>0 then "
                 "a.first_in when a.on_leave=1 then 'Leave' else 'Absent' end attendance, "
@@ -201,10 +201,10 @@ QString balances(const Params& x) {
     return range() +
            QStringLiteral(
                ", inv as (select sn, coalesce(sum(amount) filter (where ddate>=p.d1), 0) "
-               "invoiced, sum(amount) upto, max(ddate) last_inv from invoice i, p where "
+               "invoiced, sum(amount) upto, max(ddate) last_inv from invoice_live i, p where "
                "ddate<=p.d2%1 group by sn), "
                "rec as (select sn, coalesce(sum(total) filter (where ddate>=p.d1), 0) received, "
-               "sum(amount) settled, max(ddate) last_rec from cashreceipt r, p where "
+               "sum(amount) settled, max(ddate) last_rec from cashreceipt_live r, p where "
                "ddate<=p.d2%2 group by sn), "
                "k as (select c.sn, c.firmname, ci.staff, coalesce(inv.invoiced, 0) invoiced, "
                "coalesce(rec.received, 0) received, coalesce(inv.upto, 0)-coalesce(rec.settled, "
@@ -396,16 +396,17 @@ Built employeeVsCollection(const Params& x) {
     Built b;
     b.layout.title = QStringLiteral("Employee Vs Collection");
     b.binds = rangeBinds(x);
-    b.sql = range() +
-            QStringLiteral(
-                ", m as (select i.staff, i.amount invoiced, 0 received, 0 discount, 0 tds from "
-                "invoice i, p where i.ddate between p.d1 and p.d2%1 union all select r.staff, 0, "
-                "r.total, r.discount, r.tds from cashreceipt r, p where r.ddate between p.d1 and "
-                "p.d2%2) "
-                "select %3 staff, sum(m.invoiced) invoiced, sum(m.received) received, "
-                "sum(m.discount) discount, sum(m.tds) tds from m left join emplist e on "
-                "e.id=m.staff group by %3 order by 1")
-                .arg(x.firmIs(QStringLiteral("i")), x.firmIs(QStringLiteral("r")), kStaffName);
+    b.sql =
+        range() +
+        QStringLiteral(
+            ", m as (select i.staff, i.amount invoiced, 0 received, 0 discount, 0 tds from "
+            "invoice_live i, p where i.ddate between p.d1 and p.d2%1 union all select r.staff, 0, "
+            "r.total, r.discount, r.tds from cashreceipt_live r, p where r.ddate between p.d1 and "
+            "p.d2%2) "
+            "select %3 staff, sum(m.invoiced) invoiced, sum(m.received) received, "
+            "sum(m.discount) discount, sum(m.tds) tds from m left join emplist e on "
+            "e.id=m.staff group by %3 order by 1")
+            .arg(x.firmIs(QStringLiteral("i")), x.firmIs(QStringLiteral("r")), kStaffName);
     b.layout.columns = {
         {QStringLiteral("Staff"), QStringLiteral("staff"), 45},
         {QStringLiteral("Invoiced"), QStringLiteral("invoiced"), 22, Kind::Amount, true},
@@ -567,10 +568,10 @@ QString dues(const Params& x, QVariantMap& binds) {
     binds.insert(QStringLiteral(":d2"), x.needTo());
     return QStringLiteral(
                "with p as (select cast(:d2 as date) d2), "
-               "s as (select r.inv_no, sum(r.amount) settled from cashreceipt r, p where "
+               "s as (select r.inv_no, sum(r.amount) settled from cashreceipt_live r, p where "
                "r.ddate<=p.d2 group by r.inv_no), "
                "u as (select i.inv_no, i.ddate, i.staff, i.sn, i.amount, coalesce(s.settled, 0) "
-               "settled, i.amount-coalesce(s.settled, 0) due, p.d2-i.ddate age from invoice i "
+               "settled, i.amount-coalesce(s.settled, 0) due, p.d2-i.ddate age from invoice_live i "
                "left join s on s.inv_no=i.inv_no, p where i.ddate<=p.d2%1%2 and "
                "i.amount-coalesce(s.settled, 0)>0) ")
         .arg(x.firmIs(QStringLiteral("i")), filters);
@@ -664,15 +665,16 @@ Built receiptBook(const Params& x) {
     b.layout.title = QStringLiteral("Client Receipt Book");
     b.layout.landscape = true;
     b.binds = rangeBinds(x);
-    b.sql = range() +
-            QStringLiteral("select %1 as day, r.r_no, c.firmname client, r.inv_no, case when "
-                           "r.cash=1 then 'Cash' else trim(coalesce(r.bankname, '') || ' ' || "
-                           "coalesce(r.chequeno, '')) end paidby, %2 staff, r.total, r.discount, "
-                           "r.tds, r.amount from cashreceipt r left join client c on c.sn=r.sn "
-                           "left join emplist e on e.id=r.staff, p where r.ddate between p.d1 and "
-                           "p.d2%3%4 order by r.ddate, r.r_no")
-                .arg(x.day(QStringLiteral("r.ddate")), kStaffName, x.firmIs(QStringLiteral("r")),
-                     x.invno > 0 ? QStringLiteral(" and r.staff=%1").arg(x.invno) : QString());
+    b.sql =
+        range() +
+        QStringLiteral("select %1 as day, r.r_no, c.firmname client, r.inv_no, case when "
+                       "r.cash=1 then 'Cash' else trim(coalesce(r.bankname, '') || ' ' || "
+                       "coalesce(r.chequeno, '')) end paidby, %2 staff, r.total, r.discount, "
+                       "r.tds, r.amount from cashreceipt_live r left join client c on c.sn=r.sn "
+                       "left join emplist e on e.id=r.staff, p where r.ddate between p.d1 and "
+                       "p.d2%3%4 order by r.ddate, r.r_no")
+            .arg(x.day(QStringLiteral("r.ddate")), kStaffName, x.firmIs(QStringLiteral("r")),
+                 x.invno > 0 ? QStringLiteral(" and r.staff=%1").arg(x.invno) : QString());
     b.layout.columns = {
         {QStringLiteral("Date"), QStringLiteral("day"), 20},
         {QStringLiteral("Receipt"), QStringLiteral("r_no"), 18},
@@ -771,7 +773,7 @@ Built clientList(const Params& x) {
     b.layout.title = QStringLiteral("Client List");
     b.layout.landscape = true;
     b.sql = QStringLiteral(
-                "with d as (select sn, sum(amount-paid) due from invoice group by sn), "
+                "with d as (select sn, sum(amount-paid) due from invoice_live group by sn), "
                 "lv as (select sn, max(ddate) last_visit from clientvisit group by sn) "
                 "select %1 staff, c.firmname client, ci.address, c.status, %2 since, "
                 "c.annualfee, coalesce(d.due, 0) due, %3 last_visit from client c left join "

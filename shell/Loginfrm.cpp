@@ -440,6 +440,8 @@ void TLoginfrm::login() {
     }
 
     try {
+        // Every write from here on is recorded as this user's at this workstation.
+        setAuditIdentity(s.gUserId, computername());
         s.gLogNo = writeloginlog(Dialect::of(s), s.gUserId);
     } catch (const std::exception&) {
         m_prompter.information(QStringLiteral("Network Busy"));

@@ -219,6 +219,7 @@ void TMainMenufrm::buildMenus() {
             {"_46", "Master Password Change", none, Action::Later},
             {"_47", "Menu Control", none, Action::Later},
             {"_48", "Change Password", none, Action::Later},
+            {"_54", "Audit Trail", none, Action::Later},
             {"DataConnect", "Data Connect", QKeySequence(Qt::Key_F5), Action::Own},
             {"WebClientInsert", "Web Client Insert", none, Action::None}});
     QAction* exit = bar->addAction(QStringLiteral("E&xit"));

@@ -2014,6 +2014,10 @@ DemoSummary Builder::run() {
     makeReceipts();
     numberDocuments();
     makeFollowUps();
+    // Generated history has no audit trail: the owner's maintenance session writes no log
+    // rows.
+    execScript(m_db, QStringLiteral("set local orvante.maintenance = on"),
+               QStringLiteral("maintenance"));
     write();
     tx.commit();
     say(QStringLiteral("Analysing the tables"));

@@ -458,6 +458,8 @@ void BandedReport::writePdf(const QString& fileName) const {
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw FileError(file.errorString());
+    if (beforeOutput)
+        beforeOutput();
     {
         QPdfWriter writer(&file);
         writer.setResolution(600);
@@ -478,6 +480,8 @@ void BandedReport::print() const {
     if (!printer.isValid())
         throw FileError(QStringLiteral("No printer is available"));
     printer.setDocName(title);
+    if (beforeOutput)
+        beforeOutput();
     render(printer);
 }
 

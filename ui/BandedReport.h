@@ -108,6 +108,9 @@ public:
     QList<ReportBand> bands;
     // When set and true for a record, its detail bands start a new page (a page per group).
     std::function<bool(int row)> newPageBefore;
+    // When set, runs each time the pages go to a printer or a PDF file (never for the
+    // preview), before they are drawn; it may change the elements' texts.
+    std::function<void()> beforeOutput;
 
     ReportBand& addBand(ReportBand::Kind kind, qreal height);
     // The element of that name in any band; nullptr when there is none.

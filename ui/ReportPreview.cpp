@@ -261,8 +261,10 @@ void ReportPreview::printReport() {
     if (execModal(dialog) != QDialog::Accepted)
         return;
     try {
+        if (m_report.beforeOutput)
+            m_report.beforeOutput();
         m_report.render(printer);
-    } catch (const FileError& e) {
+    } catch (const std::exception& e) {
         showError(m_prompter, e);
     }
 }
@@ -274,7 +276,7 @@ void ReportPreview::savePdf() {
         return;
     try {
         m_report.writePdf(file);
-    } catch (const FileError& e) {
+    } catch (const std::exception& e) {
         showError(m_prompter, e);
     }
 }

@@ -102,6 +102,10 @@ QString WidgetPrompter::password(const QString& caption, const QString& label, b
     return QInputDialog::getText(m_parent, caption, label, QLineEdit::Password, {}, ok);
 }
 
+QString WidgetPrompter::text(const QString& caption, const QString& label, bool* ok) {
+    return QInputDialog::getText(m_parent, caption, label, QLineEdit::Normal, {}, ok);
+}
+
 bool WidgetPrompter::openWithSystem(const QUrl& url) {
     return QDesktopServices::openUrl(url);
 }

@@ -24,6 +24,7 @@ public:
                          const QString& filter) override;
     QString folderName(const QString& caption, const QString& dir) override;
     QString password(const QString& caption, const QString& label, bool* ok) override;
+    QString text(const QString& caption, const QString& label, bool* ok) override;
     bool openWithSystem(const QUrl& url) override;
 
 private:

@@ -133,7 +133,8 @@ QString deviceUsers() {
 
 QString clientInvoices(int id) {
     return QStringLiteral(" select a.*, b.empname, C.bs_date, \n"
-                          " d.firmname as clientname, e.address, a.amount-a.paid as due \n"
+                          " d.firmname as clientname, e.address, case when a.cancelled_at is null "
+                          "then a.amount-a.paid else 0 end as due \n"
                           " from invoice a \n"
                           " left join emplist b on a.staff=b.id \n"
                           " LEFT JOIN CALENDAR C ON A.DDATE=C.AD_DATE \n"

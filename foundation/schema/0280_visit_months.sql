@@ -157,7 +157,7 @@ language sql stable as $$
         select * from counted),
     dues as (
         select i.sn, round(sum(i.amount - i.paid), 2) as due
-        from invoice i
+        from invoice_live i
         where i.amount <> i.paid
         group by i.sn),
     detail as (

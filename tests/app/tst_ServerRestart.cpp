@@ -232,6 +232,7 @@ const QList<Item> kItems{
     {"_47", 1},
     {"_48", 0}, // reads nothing until a password is saved
     {"_50", 1},
+    {"_54", 1},
     {"StaffDailyCensus", 1, 1},
     {"StaffDailySheet", 1, 1},
     {"StaffDueBalanceSummary", 1, 1},

@@ -50,11 +50,11 @@ void checkInvariants(BillingFixture& f) {
                                     "where amount <> total + discount + tds"))
                  .toInt(),
              0);
-    QCOMPARE(
-        f.value(QStringLiteral("select count(*) from invoice i where paid <> coalesce((select "
-                               "sum(amount) from cashreceipt r where r.inv_no = i.inv_no), 0)"))
-            .toInt(),
-        0);
+    QCOMPARE(f.value(QStringLiteral("select count(*) from invoice i where paid <> coalesce((select "
+                                    "sum(amount) from cashreceipt r where r.inv_no = i.inv_no and "
+                                    "r.cancelled_at is null), 0)"))
+                 .toInt(),
+             0);
     QCOMPARE(f.value(QStringLiteral("select count(*) from (select vr_no from ledger group by "
                                     "vr_no having sum(debit) <> sum(credit)) x"))
                  .toInt(),
@@ -196,25 +196,39 @@ private slots:
                 [&] {
                     ReceiptCancelDocument d = ReceiptCancelDocument::forSession(f.session);
                     d.rNo = rNo;
+                    d.reason = QStringLiteral("Cheque returned");
                     return d;
                 }(),
                 kPostgres);
             QVERIFY(cancel.validate().isEmpty());
+            const int lines =
+                f.value(QStringLiteral("select count(*) from ledger where vr_no='%1'").arg(rNo))
+                    .toInt();
+            QVERIFY(lines > 0);
             cancel.post();
+            // Each line stays and gets its mirror: every account nets to nothing.
             QCOMPARE(
                 f.value(QStringLiteral("select count(*) from ledger where vr_no='%1'").arg(rNo))
                     .toInt(),
-                0);
-            QCOMPARE(
-                f.value(QStringLiteral("select count(*) from cashreceipt where r_no='%1'").arg(rNo))
-                    .toInt(),
-                0);
-            QCOMPARE(
-                f.value(QStringLiteral("select count(*) from cashreceipt_cancelled where r_no='%1'")
-                            .arg(rNo))
-                    .toInt(),
-                1);
+                2 * lines);
+            QCOMPARE(f.value(QStringLiteral("select count(*) from (select ac_code from ledger "
+                                            "where vr_no='%1' group by ac_code having "
+                                            "sum(debit) <> sum(credit)) x")
+                                 .arg(rNo))
+                         .toInt(),
+                     0);
+            QCOMPARE(f.value(QStringLiteral("select cancel_reason from cashreceipt where "
+                                            "r_no='%1' and cancelled_at is not null")
+                                 .arg(rNo))
+                         .toString(),
+                     QStringLiteral("Cheque returned"));
             checkInvariants(f);
+            // Once is all.
+            const orv::Refusals again = cancel.validate();
+            QCOMPARE(again.size(), 1);
+            QCOMPARE(again.first().message,
+                     QStringLiteral("Receipt %1 is already cancelled.").arg(rNo));
+            QVERIFY_THROWS_EXCEPTION(DbError, cancel.post());
         }
         QCOMPARE(f.value(QStringLiteral("select paid::text from invoice")).toString(),
                  QStringLiteral("0.00"));
@@ -236,6 +250,11 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, unknown.post());
 
         d.rNo = QStringLiteral("KARE0000001");
+        ReceiptCancelPosting noReason(d, kPostgres);
+        QCOMPARE(noReason.validate().size(), 1);
+        QCOMPARE(noReason.validate().first().message,
+                 QStringLiteral("Reason: say why it is cancelled."));
+        d.reason = QStringLiteral("Typed twice");
         d.fyStart = QDate(2024, 7, 16);
         d.fyEnd = QDate(2025, 7, 15);
         ReceiptCancelPosting lastYear(d, kPostgres);

@@ -4,6 +4,7 @@
 #include "TestMain.h"
 
 #include <QCheckBox>
+#include <QFont>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
@@ -260,17 +261,31 @@ private slots:
         b.refresh();
         QVERIFY(
             orv::test::selectRow(*b.grid, QStringLiteral("r_no"), QStringLiteral("KARE0000002")));
+        // No reason typed: nothing asked further.
+        const qsizetype shown = f.prompter.shown.size();
+        trigger(b.screen, "ReceiptCancel");
+        QCOMPARE(f.prompter.shown.size(), shown);
+        f.prompter.inputs.enqueue(QStringLiteral("Typed twice"));
         trigger(b.screen, "ReceiptCancel");
         QCOMPARE(f.prompter.shown.last().caption, QStringLiteral("Cancel Receipt"));
-        QCOMPARE(f.value(QStringLiteral("select count(*) from cashreceipt")).toInt(), 6);
+        const QString live =
+            QStringLiteral("select count(*) from cashreceipt where cancelled_at is null");
+        QCOMPARE(f.value(live).toInt(), 6);
+        f.prompter.inputs.enqueue(QStringLiteral("Typed twice"));
         f.prompter.answers.enqueue(orv::Prompter::Answer::Yes);
         trigger(b.screen, "ReceiptCancel");
-        QCOMPARE(f.value(QStringLiteral("select count(*) from cashreceipt")).toInt(), 5);
+        QCOMPARE(f.value(live).toInt(), 5);
         QCOMPARE(
             f.value(QStringLiteral("select paid::text from invoice where inv_no='KASL0000001'"))
                 .toString(),
             QStringLiteral("300.00"));
-        QCOMPARE(orv::test::allRows(*b.grid), 4);
+        // Still listed with its number, struck out.
+        QCOMPARE(orv::test::allRows(*b.grid), 5);
+        QVERIFY(
+            orv::test::selectRow(*b.grid, QStringLiteral("r_no"), QStringLiteral("KARE0000002")));
+        QVERIFY(b.grid->currentIndex().data(Qt::FontRole).value<QFont>().strikeOut());
+        QCOMPARE(b.screen.currentRow().value("cancel_reason").toString(),
+                 QStringLiteral("Typed twice"));
     }
 
     // Cheques in Hand lists the cheques neither cleared nor bounced, of any day, post-dated

@@ -304,7 +304,8 @@ private slots:
     void tdsOnlyWithNewMobileAndPan() {
         BillingFixture f;
         addClients(f);
-        f.exec(QStringLiteral("delete from cashreceipt"));
+        f.exec(QStringLiteral("set orvante.maintenance = on; delete from cashreceipt; "
+                              "reset orvante.maintenance"));
         TInvoiceReceipt_frm screen(f.session, f.prompter);
         screen.show();
         chooseInvoice(f, screen, QStringLiteral("thamel"), QStringLiteral("KASL0000003"));

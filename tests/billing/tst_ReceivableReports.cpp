@@ -282,7 +282,9 @@ private slots:
             update invoice set amount = 3500 where inv_no = 'KASL0000002';
             update invoice set fy = 'I' where inv_no = 'JASL0000001';
             update invoice set paid = paid where sn = 11;
+            set orvante.maintenance = on;
             delete from cashreceipt where r_no = 'KARE0000003';
+            reset orvante.maintenance;
             update cashreceipt set discount = 100, tds = 0 where r_no = 'KARE0000001';
             update cashreceipt set sn = 12 where r_no = 'KARE0000002';
             insert into invoice (inv_no, fy, firm, ddate, id, sn, amount, paid)
@@ -332,7 +334,9 @@ private slots:
             update clientvisit set sn = 13 where inv_no = 'KACV0000004';
             update invoice set ddate = '2023-12-01' where inv_no = 'KASL0000002';
             update cashreceipt set sn = 12 where r_no = 'KARE0000002';
+            set orvante.maintenance = on;
             delete from invoice where inv_no = 'KASL0000003';
+            reset orvante.maintenance;
             update invoice set sn = 22 where inv_no = 'FASL0000001';
         )"));
         const QString fields = QStringLiteral(

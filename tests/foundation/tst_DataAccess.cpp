@@ -105,6 +105,8 @@ private slots:
         QCOMPARE(countrows(kPostgres, "invoice", "distribute=1"), 1);
         updatecolumn("invoice", "remarks", quoted("O'Neil"));
         QCOMPARE(countrows(kPostgres, "invoice", "remarks=" + quoted("O'Neil")), 2);
+        // Invoices are deleted only in the owner's maintenance session.
+        execsql("set orvante.maintenance = on");
         deleterows("invoice", "inv_no='AASL0000001'");
         QCOMPARE(countrows(kPostgres, "invoice"), 1);
         deleterows("invoice");

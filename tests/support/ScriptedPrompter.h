@@ -24,6 +24,7 @@ public:
     QQueue<int> fileEntries;       // saveFileNameEntry's chosen filter entry; empty -> 0
     QQueue<QString> folders;       // folder choices take these; empty -> cancelled
     QQueue<QString> passwords;     // empty -> cancelled
+    QQueue<QString> inputs;        // lines of text typed; empty -> cancelled
     QList<QUrl> opened;
 
     void information(const QString& text, const QString& caption = {}) override {
@@ -56,6 +57,10 @@ public:
     QString password(const QString&, const QString&, bool* ok) override {
         *ok = !passwords.isEmpty();
         return *ok ? passwords.dequeue() : QString();
+    }
+    QString text(const QString&, const QString&, bool* ok) override {
+        *ok = !inputs.isEmpty();
+        return *ok ? inputs.dequeue() : QString();
     }
     bool openWithSystem(const QUrl& url) override {
         opened.append(url);
