@@ -158,8 +158,9 @@ void TCashReceiptBook_frm::buildScreen() {
         if (Amount::fromSql(r.value(QStringLiteral("discount"))) > Amount() &&
             Amount::fromSql(r.value(QStringLiteral("total"))).isZero())
             s.background = QColor(Qt::red);
-        // Cancelled receipts stay listed with their numbers, struck out.
-        s.strikeOut = !r.value(QStringLiteral("cancelled_at")).isNull();
+        // Cancelled receipts stay listed with their numbers, struck out, as bounced ones are.
+        if (!r.value(QStringLiteral("cancelled_at")).isNull())
+            s.strikeOut = true;
         return s;
     });
     DBGrid1->setSourceModel(m_model);
@@ -584,6 +585,16 @@ void TCashReceiptBook_frm::cancelReceipt() {
     }
     ReceiptCancelDocument d = ReceiptCancelDocument::forSession(m_session);
     d.rNo = r.value(QStringLiteral("r_no")).toString();
+    // A bounced cheque is refused before its reason is asked for.
+    try {
+        if (const auto bounced = bouncedreceiptrefusal(d.rNo, false, mainDb())) {
+            showFirstRefusal(this, m_prompter, Refusals{*bounced});
+            return;
+        }
+    } catch (const std::exception& e) {
+        showError(m_prompter, e);
+        return;
+    }
     bool typed = false;
     d.reason = m_prompter.text(QStringLiteral("Receipt Cancel"),
                                QStringLiteral("Reason for cancelling %1:").arg(d.rNo), &typed);

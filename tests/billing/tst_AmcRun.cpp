@@ -248,6 +248,32 @@ private slots:
                  (QStringList{QStringLiteral("17:KASL0000003"), QStringLiteral("12:") + monthly}));
     }
 
+    // A cancelled invoice, of a run or made by hand, bills nothing: its period is billed
+    // again, and the period rows keep the cancelled one, never deleted.
+    void cancelledInvoiceFreesItsPeriod() {
+        BillingFixture f;
+        seed(f);
+        const QString byHand = handInvoice(f, 11, QStringLiteral("2080/05/10"));
+        const QString first = AmcRunPosting(run(f, 4, {12}), kPostgres).post().invoiceNos.value(0);
+        f.exec(QStringLiteral("select * from sp_InvoiceCancel('%1', 'Wrong month')").arg(first));
+        f.exec(QStringLiteral("select * from sp_InvoiceCancel('%1', 'Typed twice')").arg(byHand));
+        QCOMPARE(
+            billed(orv::amcrunrows(month(4))),
+            (QStringList{QStringLiteral("11:"), QStringLiteral("17:"), QStringLiteral("12:")}));
+        const QString second = AmcRunPosting(run(f, 4, {12}), kPostgres).post().invoiceNos.value(0);
+        QVERIFY(!second.isEmpty() && second != first);
+        QCOMPARE(f.value(QStringLiteral("select string_agg(inv_no || ':' || (cancelled_at is "
+                                        "null)::text, ',' order by inv_no) from amcrun"))
+                     .toString(),
+                 first + QStringLiteral(":false,") + second + QStringLiteral(":true"));
+        QSqlQuery q(orv::mainDb());
+        QVERIFY(!q.exec(QStringLiteral("delete from amcrun")));
+        QCOMPARE(f.value(QStringLiteral("select count(*) from audit_log where table_name = "
+                                        "'amcrun' and action = 'INSERT'"))
+                     .toInt(),
+                 2);
+    }
+
     // Two workstations run the same period at once: every row is billed once.
     void concurrentRuns() {
         BillingFixture f;

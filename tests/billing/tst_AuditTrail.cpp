@@ -264,8 +264,11 @@ private slots:
             orv::test::selectRow(*b.grid, QStringLiteral("r_no"), QStringLiteral("KARE0000005")));
         int mark = f.lastLog();
         trigger(b.screen, "ChequePosting");
-        QCOMPARE(f.logged(mark), repeated(QStringLiteral("ledger INSERT KARE0000005"), 4) +
-                                     QStringList{QStringLiteral("cashreceipt UPDATE KARE0000005")});
+        const QStringList posted =
+            repeated(QStringLiteral("ledger INSERT KARE0000005"), 4) +
+            QStringList{QStringLiteral("cashreceipt UPDATE KARE0000005"),
+                        QStringLiteral("cheque_state_history INSERT KARE0000005")};
+        QCOMPARE(f.logged(mark), posted);
 
         QTest::mouseClick(child<QCheckBox>(b.screen, "chkCheque"), Qt::LeftButton);
         QVERIFY(

@@ -214,6 +214,7 @@ private slots:
                                  ChequePosting(cheque(f, second), kPostgres).post());
         orv::ReceiptCancelDocument c = orv::ReceiptCancelDocument::forSession(f.session);
         c.rNo = second;
+        c.reason = QStringLiteral("Cheque returned");
         orv::ReceiptCancelPosting cancel(c, kPostgres);
         QCOMPARE(cancel.validate().size(), 1);
         QVERIFY(cancel.validate().first().message.contains(QStringLiteral("bounced")));
@@ -239,26 +240,31 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("refusal");
+        QTest::addColumn<bool>("cancelled"); // the receipt cancelled first
         const QString cheque = QStringLiteral("KARE0000001");
         const QString why = QStringLiteral("Signature differs");
         QTest::newRow("no reason")
             << cheque << QDate(2024, 4, 12) << QString() << QStringLiteral(" ") << "txtreason"
-            << "Reason: say why the cheque bounced.";
+            << "Reason: say why the cheque bounced." << false;
         QTest::newRow("before the receipt's day")
             << cheque << QDate(2024, 4, 10) << QString() << why << "txtbounce_date"
-            << "Bounce Date: the cheque cannot bounce before the day of its receipt (2024-04-11).";
+            << "Bounce Date: the cheque cannot bounce before the day of its receipt (2024-04-11)."
+            << false;
         QTest::newRow("beyond the fiscal period")
             << cheque << QDate(2024, 7, 20) << QString() << why << "txtbounce_date"
-            << "The Date Is Beyond Fiscal Period";
+            << "The Date Is Beyond Fiscal Period" << false;
         QTest::newRow("not a date")
             << cheque << QDate() << QStringLiteral("2081/02/45") << why << "txtbounce_date"
-            << "Bounce Date: type a BS date of the calendar as YYYY/MM/DD.";
+            << "Bounce Date: type a BS date of the calendar as YYYY/MM/DD." << false;
         QTest::newRow("cash receipt")
             << QStringLiteral("KARE0000002") << QDate(2024, 4, 12) << QString() << why << "DBGrid1"
-            << "Receipt KARE0000002 is a cash receipt: only a cheque can bounce.";
+            << "Receipt KARE0000002 is a cash receipt: only a cheque can bounce." << false;
         QTest::newRow("no such receipt")
             << QStringLiteral("KARE0000099") << QDate(2024, 4, 12) << QString() << why << "DBGrid1"
-            << "Receipt KARE0000099 is no longer in the database.";
+            << "Receipt KARE0000099 is no longer in the database." << false;
+        QTest::newRow("cancelled receipt")
+            << cheque << QDate(2024, 4, 12) << QString() << why << "DBGrid1"
+            << "Receipt KARE0000001 is cancelled: its cheque cannot bounce." << true;
     }
     void bounceRefusals() {
         QFETCH(QString, rNo);
@@ -267,10 +273,14 @@ private slots:
         QFETCH(QString, reason);
         QFETCH(QString, field);
         QFETCH(QString, refusal);
+        QFETCH(bool, cancelled);
         BillingFixture f;
         seed(f);
         post(receipt(f, "6000", "0"));
         post(receipt(f, "1000", "0", true));
+        if (cancelled)
+            f.exec(
+                QStringLiteral("select * from sp_CashReceiptCancel('%1', 'Typed twice')").arg(rNo));
         // The fiscal year as the session holds it, not the fixture's far end.
         f.session.fyend = QDate(2024, 7, 15);
         ChequeBounceDocument d = bouncing(f, rNo, day.isValid() ? day : QDate(2024, 4, 12), reason);
@@ -282,7 +292,8 @@ private slots:
         QCOMPARE(r.first().field, field);
         QCOMPARE(r.first().message, refusal);
         QVERIFY_THROWS_EXCEPTION(PostingRefused, posting.post());
-        QCOMPARE(due(f), QStringLiteral("3000.00"));
+        // The cancel gave its 6,000 back to the due; the refused bounce nothing more.
+        QCOMPARE(due(f), cancelled ? QStringLiteral("9000.00") : QStringLiteral("3000.00"));
         QCOMPARE(f.value(QStringLiteral("select count(*) from cheque_state_history where "
                                         "state='Bounced'"))
                      .toInt(),

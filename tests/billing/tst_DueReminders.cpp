@@ -156,6 +156,18 @@ private slots:
                      QStringLiteral("2080/12/19"));
     }
 
+    // A cancelled invoice owes nothing: it is not listed.
+    void cancelledLeaveTheList() {
+        BookFixture f;
+        f.session.gDate = QDate(2024, 4, 11);
+        f.exec(QStringLiteral("update invoice set cancelled_at = '2024-04-10', cancelled_by = 1, "
+                              "cancel_reason = 'Wrong client' where inv_no = 'KASL0000002'"));
+        Reminders s(f, 0, 14);
+        s.refresh();
+        QCOMPARE(s.lines(), (QStringList{"Om's Pharma", "  KASL0000001", "Thamel 100%_Medical",
+                                         "  KASL0000005"}));
+    }
+
     void badDays() {
         BookFixture f;
         Reminders s(f);
