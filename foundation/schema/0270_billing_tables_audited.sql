@@ -81,3 +81,27 @@ begin
     end loop;
 end
 $$;
+
+-- The open-invoice and book indexes carry the cancel mark, so that the sums that leave
+-- cancelled documents out still read the index alone.
+drop index if exists invoice_open_staff;
+create index invoice_open_staff on invoice (staff) include (amount, paid, cancelled_at)
+    where amount <> paid;
+drop index if exists invoice_open_sn;
+create index invoice_open_sn on invoice (sn)
+    include (amount, paid, ddate, original_inv, cancelled_at)
+    where amount <> paid;
+drop index if exists invoice_sn_ddate;
+create index invoice_sn_ddate on invoice (sn, ddate) include (amount, paid, cancelled_at);
+drop index if exists invoice_unpaid;
+create index invoice_unpaid on invoice (sn)
+    include (inv_no, ddate, payment_date, staff, firm, amount, paid, cancelled_at)
+    where amount > paid;
+drop index if exists invoice_book;
+create index invoice_book on invoice (ddate, inv_no)
+    include (sn, amount, paid, staff, firm, salestype, distribute, original_inv, payment_date,
+             cancelled_at);
+drop index if exists cashreceipt_book;
+create index cashreceipt_book on cashreceipt (ddate, r_no)
+    include (sn, total, discount, tds, amount, staff, staff1, cash, ledgerpost, cheque_state,
+             cancelled_at);
