@@ -1,4 +1,5 @@
 #include "BillingFixture.h"
+#include "BookPosting.h"
 #include "Dialect.h"
 #include "ErrorReport.h"
 #include "InvoicePosting.h"
@@ -95,11 +96,12 @@ void checkInvariants(BillingFixture& f) {
                                     "where amount <> total + discount + tds"))
                  .toInt(),
              0);
-    QCOMPARE(
-        f.value(QStringLiteral("select count(*) from invoice i where paid <> coalesce((select "
-                               "sum(amount) from cashreceipt r where r.inv_no = i.inv_no), 0)"))
-            .toInt(),
-        0);
+    QCOMPARE(f.value(QStringLiteral("select count(*) from invoice i where paid <> coalesce((select "
+                                    "sum(amount) from cashreceipt r where r.inv_no = i.inv_no and "
+                                    "r.cancelled_at is null and r.cheque_state is distinct from "
+                                    "'Bounced'), 0)"))
+                 .toInt(),
+             0);
     QCOMPARE(f.value(QStringLiteral("select count(*) from (select vr_no from ledger group by "
                                     "vr_no having sum(debit) <> sum(credit)) x"))
                  .toInt(),
@@ -406,8 +408,9 @@ private slots:
         checkInvariants(f);
     }
 
-    // Workstations post invoices and receipts at once, all paying the same invoice beyond its
-    // amount: every number once and in order, nothing paid twice.
+    // Workstations post invoices, receipts, cheque clearings and receipt cancels at once, all
+    // on the same invoice beyond its amount: every number once and in order, nothing paid
+    // twice, every voucher balanced.
     void workstations_data() {
         QTest::addColumn<int>("count");
         QTest::newRow("two") << 2;
@@ -432,11 +435,17 @@ private slots:
             QVERIFY(p->waitForFinished(-1));
             QCOMPARE(p->exitCode(), 0);
         }
-        // A hundred receipts of ten fit in the invoice; the rest were refused, not written.
-        QCOMPARE(f.value(QStringLiteral("select paid::text from invoice where "
-                                        "inv_no='KASL0000001'"))
-                     .toString(),
-                 QStringLiteral("1000.00"));
+        // No more than the invoice's amount was ever taken: the receipts beyond it were
+        // refused, not written; cancelled ones gave their share back.
+        QVERIFY(f.value(QStringLiteral("select paid > 0 and paid <= amount from invoice where "
+                                       "inv_no='KASL0000001'"))
+                    .toBool());
+        QVERIFY(f.value(QStringLiteral("select count(*) from cashreceipt where cancelled_at is "
+                                       "not null"))
+                    .toInt() > 0);
+        QVERIFY(f.value(QStringLiteral("select count(*) from cashreceipt where "
+                                       "cheque_state='Cleared'"))
+                    .toInt() > 0);
         QCOMPARE(f.value(QStringLiteral("select count(*) from invoice")).toInt(),
                  2 + count * ((posts + 2) / 3));
         checkInvariants(f);
@@ -446,7 +455,8 @@ private slots:
 namespace {
 
 // One workstation: an invoice with a payment every third post, and a receipt of 10 on one
-// invoice every post.
+// invoice every post, every fourth a cheque; after each, the oldest cheque in hand is cleared
+// and every fifth receipt is cancelled.
 int postingWorker(int argc, char** argv) {
     if (argc < 3)
         return 2;
@@ -495,9 +505,42 @@ int postingWorker(int argc, char** argv) {
             r.mobile = QStringLiteral("9841000001");
             r.manualNo = QStringLiteral("W");
             r.collector = 2;
+            // Every fourth receipt a cheque.
+            if (i % 4 == 1) {
+                r.cash = false;
+                r.chequeNo = QStringLiteral("CHQ-%1-%2").arg(session.gUserId).arg(i);
+                r.bankName = QStringLiteral("NIC");
+            }
+            QString rNo;
             try {
-                ReceiptPosting(r, kPostgres).post();
+                rNo = ReceiptPosting(r, kPostgres).post().receiptNo;
             } catch (const PostingRefused&) {
+            }
+            try {
+                // The oldest cheque in hand, whoever took it: two workstations may clear
+                // one at once, or clear one that another is cancelling.
+                const QString inHand =
+                    orv::scalar(
+                        QStringLiteral("select min(r_no) from cashreceipt where "
+                                       "cheque_state='Received' and cancelled_at is null and "
+                                       "coalesce(ac_code, 0) <> 0"))
+                        .toString();
+                if (!inHand.isEmpty()) {
+                    orv::ChequePostDocument c = orv::ChequePostDocument::forSession(session);
+                    c.rNo = inHand;
+                    orv::ChequePosting(c, kPostgres).post();
+                }
+            } catch (const PostingRefused&) {
+            }
+            // Every fifth receipt taken back again.
+            if (!rNo.isEmpty() && i % 5 == 2) {
+                orv::ReceiptCancelDocument c = orv::ReceiptCancelDocument::forSession(session);
+                c.rNo = rNo;
+                c.reason = QStringLiteral("Typed twice");
+                try {
+                    orv::ReceiptCancelPosting(c, kPostgres).post();
+                } catch (const PostingRefused&) {
+                }
             }
         }
     } catch (const std::exception& e) {
