@@ -475,7 +475,8 @@ void TMenuControl_frm::buildMenus() {
            {50, "Company Profile"},
            {46, "Master Password Change"},
            {47, "Menu Control"},
-           {48, "Change Password"}});
+           {48, "Change Password"},
+           {54, "Audit Trail"}});
     QAction* exit = exitItem(bar, *this, QStringLiteral("E&xit"));
     exit->setObjectName(QStringLiteral("_49"));
     m_items.insert(49, exit);

@@ -228,23 +228,33 @@ private slots:
         QCOMPARE(visible.join(QLatin1Char(',')), QStringLiteral("3,36"));
     }
 
-    // Due Reminders is granted, ticked and checked like the first fifty items.
-    void dueRemindersGrantedLikeTheOthers() {
+    // The items added after the first fifty are granted, ticked and checked like them.
+    void laterItemsGrantedLikeTheOthers_data() {
+        QTest::addColumn<int>("id");
+        QTest::newRow("AMC Invoice Run") << 51;
+        QTest::newRow("Due Reminders") << 52;
+        QTest::newRow("Cheques in Hand") << 53;
+        QTest::newRow("Audit Trail") << 54;
+    }
+    void laterItemsGrantedLikeTheOthers() {
+        QFETCH(int, id);
         Rights r;
         setModalDriver(pickUser(QStringLiteral("gita")));
         {
             TMenuControl_frm menu(r.session(), r.h.prompter, QStringLiteral("KORITEST"));
             QVERIFY(menu.activation());
-            QVERIFY(!menu.item(52)->isChecked());
-            menu.item(52)->trigger();
-            QVERIFY(menu.item(52)->isChecked());
+            QVERIFY(menu.item(id));
+            QVERIFY(!menu.item(id)->isChecked());
+            menu.item(id)->trigger();
+            QVERIFY(menu.item(id)->isChecked());
         }
         setModalDriver({});
-        QCOMPARE(r.menus(5), QStringLiteral("52"));
+        QCOMPARE(r.menus(5), QString::number(id));
         r.h.enterUser(QStringLiteral("gita"));
         r.h.enterPassword(QStringLiteral("GITA1"));
         QVERIFY(r.h.startup->mainMenu.isVisible());
-        QVERIFY(r.h.startup->mainMenu.item(QStringLiteral("_52"))->isVisible());
+        const QString name = QStringLiteral("_%1").arg(id);
+        QVERIFY(r.h.startup->mainMenu.item(name)->isVisible());
         QVERIFY(!r.h.startup->mainMenu.item(QStringLiteral("_3"))->isVisible());
     }
 };
