@@ -601,34 +601,13 @@ void TCashReceiptBook_frm::cancelReceipt() {
     if (!typed)
         return;
     ReceiptCancelPosting posting(d, Dialect::of(m_session));
-    try {
-        if (showFirstRefusal(this, m_prompter, posting.validate()))
-            return;
-    } catch (const std::exception& e) {
-        showError(m_prompter, e);
-        return;
-    }
-    if (m_prompter.question(QStringLiteral("Are You Sure"), QStringLiteral("Cancel Receipt"),
-                            Prompter::Buttons::YesNo,
-                            Prompter::Answer::No) != Prompter::Answer::Yes)
-        return;
-    try {
-        posting.post();
-    } catch (const std::exception& e) {
-        const QString rNo = d.rNo;
-        reportFailedPost(
-            this, m_prompter, e, QStringLiteral("Receipt cancel failed."),
-            [rNo] {
-                return countAside(mainDb(), QStringLiteral("orvante_cancel_lookup"),
-                                  QStringLiteral("select count(*) from cashreceipt "
-                                                 "where r_no=:r_no and cancelled_at is not "
-                                                 "null"),
-                                  {{QStringLiteral(":r_no"), rNo}});
-            },
-            mainDb());
-        return;
-    }
-    runList(QString());
+    if (confirmAndPost(
+            this, m_prompter, [&] { return posting.validate(); }, QStringLiteral("Cancel Receipt"),
+            [&] { posting.post(); }, QStringLiteral("Receipt cancel failed."),
+            QStringLiteral("select count(*) from cashreceipt where r_no=:r_no and cancelled_at "
+                           "is not null"),
+            {{QStringLiteral(":r_no"), d.rNo}}))
+        runList(QString());
 }
 
 // ---------------------------------------------------------------------------------------

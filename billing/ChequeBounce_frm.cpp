@@ -71,33 +71,13 @@ void TChequeBounce_frm::bounce() {
     d.dateText = txtbounce_date->text();
     d.reason = txtreason->text();
     ChequeBouncePosting posting(d);
-    try {
-        if (showFirstRefusal(this, m_prompter, posting.validate()))
-            return;
-    } catch (const std::exception& e) {
-        showError(m_prompter, e);
-        return;
-    }
-    if (m_prompter.question(QStringLiteral("Are You Sure"), QStringLiteral("Cheque Bounce"),
-                            Prompter::Buttons::YesNo,
-                            Prompter::Answer::No) != Prompter::Answer::Yes)
-        return;
-    try {
-        posting.post();
-    } catch (const std::exception& e) {
-        const QString rNo = r_no;
-        reportFailedPost(
-            this, m_prompter, e, QStringLiteral("Cheque bounce failed."),
-            [rNo] {
-                return countAside(mainDb(), QStringLiteral("orvante_bounce_lookup"),
-                                  QStringLiteral("select count(*) from cashreceipt where "
-                                                 "r_no=:r_no and cheque_state='Bounced'"),
-                                  {{QStringLiteral(":r_no"), rNo}});
-            },
-            mainDb());
-        return;
-    }
-    accept();
+    if (confirmAndPost(
+            this, m_prompter, [&] { return posting.validate(); }, QStringLiteral("Cheque Bounce"),
+            [&] { posting.post(); }, QStringLiteral("Cheque bounce failed."),
+            QStringLiteral("select count(*) from cashreceipt where r_no=:r_no and "
+                           "cheque_state='Bounced'"),
+            {{QStringLiteral(":r_no"), d.rNo}}))
+        accept();
 }
 
 } // namespace orv

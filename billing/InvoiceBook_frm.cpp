@@ -504,33 +504,13 @@ void TInvoiceBook_frm::cancelInvoice() {
     if (!typed)
         return;
     InvoiceCancelPosting posting(d, Dialect::of(m_session));
-    try {
-        if (showFirstRefusal(this, m_prompter, posting.validate()))
-            return;
-    } catch (const std::exception& e) {
-        showError(m_prompter, e);
-        return;
-    }
-    if (m_prompter.question(QStringLiteral("Are You Sure"), QStringLiteral("Cancel Invoice"),
-                            Prompter::Buttons::YesNo,
-                            Prompter::Answer::No) != Prompter::Answer::Yes)
-        return;
-    try {
-        posting.post();
-    } catch (const std::exception& e) {
-        const QString invNo = d.invNo;
-        reportFailedPost(
-            this, m_prompter, e, QStringLiteral("Invoice cancel failed."),
-            [invNo] {
-                return countAside(mainDb(), QStringLiteral("orvante_cancel_lookup"),
-                                  QStringLiteral("select count(*) from invoice where "
-                                                 "inv_no=:inv_no and cancelled_at is not null"),
-                                  {{QStringLiteral(":inv_no"), invNo}});
-            },
-            mainDb());
-        return;
-    }
-    runList(m_search);
+    if (confirmAndPost(
+            this, m_prompter, [&] { return posting.validate(); }, QStringLiteral("Cancel Invoice"),
+            [&] { posting.post(); }, QStringLiteral("Invoice cancel failed."),
+            QStringLiteral("select count(*) from invoice where inv_no=:inv_no and cancelled_at "
+                           "is not null"),
+            {{QStringLiteral(":inv_no"), d.invNo}}))
+        runList(m_search);
 }
 
 void TInvoiceBook_frm::distribute(DistributionMark mark) {

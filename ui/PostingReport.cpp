@@ -1,5 +1,6 @@
 #include "PostingReport.h"
 
+#include "Db.h"
 #include "ErrorReport.h"
 #include "Prompter.h"
 
@@ -44,6 +45,35 @@ Outcome reportFailedPost(QWidget* screen, Prompter& prompter, const std::excepti
     Q_UNUSED(db);
     showError(prompter, e, outcome, whatFailed);
     return outcome;
+}
+
+bool confirmAndPost(QWidget* screen, Prompter& prompter, const std::function<Refusals()>& validate,
+                    const QString& caption, const std::function<void()>& post,
+                    const QString& whatFailed, const QString& savedCount,
+                    const QVariantMap& binds) {
+    try {
+        if (showFirstRefusal(screen, prompter, validate()))
+            return false;
+    } catch (const std::exception& e) {
+        showError(prompter, e);
+        return false;
+    }
+    if (prompter.question(QStringLiteral("Are You Sure"), caption, Prompter::Buttons::YesNo,
+                          Prompter::Answer::No) != Prompter::Answer::Yes)
+        return false;
+    try {
+        post();
+    } catch (const std::exception& e) {
+        reportFailedPost(
+            screen, prompter, e, whatFailed,
+            [&] {
+                return countAside(mainDb(), QStringLiteral("orvante_post_lookup"), savedCount,
+                                  binds);
+            },
+            mainDb());
+        return false;
+    }
+    return true;
 }
 
 } // namespace orv

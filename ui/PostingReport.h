@@ -26,4 +26,12 @@ Outcome reportFailedPost(QWidget* screen, Prompter& prompter, const std::excepti
                          const std::function<std::optional<bool>()>& savedAfterFailure,
                          QSqlDatabase db);
 
+// One change to a document that the user confirms: its refusals shown, "Are You Sure" asked
+// under the caption (No by default), then posted on the main connection; a failure reported
+// as reportFailedPost does, whether it was saved found by savedCount (a count statement with
+// its binds) on a connection of its own. True when it was posted.
+bool confirmAndPost(QWidget* screen, Prompter& prompter, const std::function<Refusals()>& validate,
+                    const QString& caption, const std::function<void()>& post,
+                    const QString& whatFailed, const QString& savedCount, const QVariantMap& binds);
+
 } // namespace orv
