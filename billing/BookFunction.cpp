@@ -442,25 +442,25 @@ QString receiptBookPosition(const Dialect& d, const ReceiptBookFilter& f, const 
            QStringLiteral(") p where p.r_no=") + quoted(rNo);
 }
 
-// A bounced cheque settled nothing: its money stands apart.
-const QString kNotBounced = QStringLiteral(" and a.cheque_state is distinct from 'Bounced' ");
+// The receipts whose money came in: not cancelled, and not a cheque that bounced (its money
+// stands apart).
+const QString kSettled =
+    QStringLiteral("(a.cancelled_at is null and a.cheque_state is distinct from 'Bounced')");
 
 QString receiptBookTotals(const Dialect& d, const ReceiptBookFilter& f) {
     // Every listed row counts in rows (the grid's length); a cancelled one in no sum.
-    return QStringLiteral(
-               " select count(*) as rows, "
-               "sum(case when a.cancelled_at is null and a.cheque_state is distinct from "
-               "'Bounced' then a.total else 0 end) as amount, "
-               "sum(case when a.cancelled_at is null and a.cheque_state is distinct from "
-               "'Bounced' then a.discount else 0 end) as discount, "
-               "sum(case when a.cancelled_at is null and a.cheque_state is distinct from "
-               "'Bounced' then a.tds else 0 end) as tds, "
-               "sum( case when a.cancelled_at is not null or a.cheque_state='Bounced' then 0 "
-               "when a.amount=a.discount then a.discount else 0 end) as discount_100,  "
-               "sum( case when a.cancelled_at is not null or a.cheque_state='Bounced' or "
-               "a.amount=a.discount then 0 else a.discount end) as discount_partial, "
-               "sum( case when a.cancelled_at is null and a.cheque_state='Bounced' then a.total "
-               "else 0 end) as bounced ") +
+    return QStringLiteral(" select count(*) as rows, "
+                          "sum(case when %1 then a.total else 0 end) as amount, "
+                          "sum(case when %1 then a.discount else 0 end) as discount, "
+                          "sum(case when %1 then a.tds else 0 end) as tds, "
+                          "sum(case when %1 and a.amount=a.discount then a.discount else 0 end) "
+                          "as discount_100, "
+                          "sum(case when %1 and (a.amount=a.discount) is not true then a.discount "
+                          "else 0 end) "
+                          "as discount_partial, "
+                          "sum(case when a.cancelled_at is null and a.cheque_state='Bounced' "
+                          "then a.total else 0 end) as bounced ")
+               .arg(kSettled) +
            receiptKeys(d, f, {}, {});
 }
 
@@ -471,12 +471,11 @@ QString receiptBankAmount(const Dialect& d, const ReceiptBookFilter& f) {
                                " left join ac_code c on a.ac_code=c.ac_code "
                                " left join calendar d on a.ddate=d.ad_date "
                                " where substring(a.bs_month,1,7)=") +
-                quoted(f.clearingMonth) + QStringLiteral(" and a.cancelled_at is null");
+                quoted(f.clearingMonth) + QStringLiteral(" and ") + kSettled;
     if (f.staff > 0)
         s += QStringLiteral(" and a.staff=") + num(f.staff);
     if (f.collector > 0)
         s += QStringLiteral(" and a.staff1=") + num(f.collector);
-    s += kNotBounced;
     s += nameCondition(d, QStringLiteral("b.firmname"), f.search);
     return s;
 }
