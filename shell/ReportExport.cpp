@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "Prompter.h"
 #include "TextRoutines.h"
+#include "Workbook.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -160,32 +161,75 @@ void writeFooter(ExportFile& f, const QString& footer1, const QString& footer2,
     f.line(QStringLiteral("</table> "));
 }
 
-// Steps 1 and 3/4 around the writing of the document.
+// The save dialog's entry for a workbook.
+constexpr int kWorkbookEntry = 5;
+
+// The workbook's cell for a value of the column's type: amounts and other fractions are
+// numbers shown as "###,##0.00", dates real dates.
+WorkbookCell workbookcell(const QSqlField& field) {
+    const QVariant v = field.value();
+    using Kind = WorkbookCell::Kind;
+    if (v.isNull())
+        return {};
+    switch (field.typeID()) {
+    case BoolOid:
+        return {Kind::Boolean, v.toBool()};
+    case Int2Oid:
+    case Int4Oid:
+    case Int8Oid:
+        return {Kind::Integer, v.toLongLong()};
+    case Float4Oid:
+    case Float8Oid:
+    case NumericOid:
+        return {Kind::Amount, v.toString().toDouble()};
+    case DateOid:
+        return {Kind::Date, v.toDate()};
+    case TimestampOid:
+    case TimestamptzOid:
+        return {Kind::DateTime, v.toDateTime()};
+    default:
+        return {Kind::Text, plaintext(v)};
+    }
+}
+
+QStringList titlesOf(const QString& title1, const QString& title2, const QString& title3,
+                     const QString& leftHeading, const QString& rightHeading) {
+    return {title1, title2, title3, leftHeading, rightHeading};
+}
+
+// Steps 1 and 3/4 around the writing of the document: writeHtml for the HTML entries,
+// writeBook (with the file's name) for the workbook.
 ExportResult runExport(Prompter& prompter, const PrebuiltMail& mail,
-                       const std::function<void(ExportFile&)>& write) {
+                       const std::function<void(ExportFile&)>& writeHtml,
+                       const std::function<void(const QString&)>& writeBook) {
     ExportResult r;
     int entry = 0;
     QString name = prompter.saveFileNameEntry(QString(), QString(), exportfilter(), &entry);
     if (name.isEmpty())
         return r;
-    if (entry < 1 || entry > 4) {
+    if (entry < 1 || entry > kWorkbookEntry) {
         // A prompter that cannot tell the entry: the name's extension says it.
         const QString suffix = QFileInfo(name).suffix().toLower();
         entry = suffix == QLatin1String("doc")            ? 2
                 : suffix.startsWith(QLatin1String("htm")) ? 3
+                : suffix == QLatin1String("xlsx")         ? kWorkbookEntry
                                                           : 1;
     }
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringList{QStringLiteral(".xls"), QStringLiteral(".doc"), QStringLiteral(".html"),
-                            QStringLiteral(".html")}
+                            QStringLiteral(".html"), QStringLiteral(".xlsx")}
                     .at(entry - 1);
     r.fileName = name;
     r.entry = entry;
     try {
-        ExportFile f(name);
-        f.create();
-        write(f);
-        f.close();
+        if (entry == kWorkbookEntry) {
+            writeBook(name);
+        } else {
+            ExportFile f(name);
+            f.create();
+            writeHtml(f);
+            f.close();
+        }
     } catch (const DbError& e) {
         showError(prompter, e);
         return r;
@@ -208,7 +252,8 @@ ExportResult runExport(Prompter& prompter, const PrebuiltMail& mail,
 } // namespace
 
 QString exportfilter() {
-    return QStringLiteral("Excel (*.xls);;Word (*.doc);;Html (*.html);;E-m@il (*.html)");
+    return QStringLiteral("Excel (*.xls);;Word (*.doc);;Html (*.html);;E-m@il (*.html);;"
+                          "Excel Workbook (*.xlsx)");
 }
 
 QString periodline(const QDate& from, const QDate& to) {
@@ -234,35 +279,59 @@ ExportResult exportdataset(Prompter& prompter, const QString& title1, const QStr
                            const QString& leftHeading, const QSqlDatabase& db,
                            const QString& statement, const QString& footer1, const QString& footer2,
                            const QString& footer3, const QVariantMap& binds) {
-    return runExport(prompter, {}, [&](ExportFile& f) {
-        SqlQuery q(db);
+    const auto run = [&](SqlQuery& q) {
         q.prepare(statement);
         for (auto it = binds.begin(); it != binds.end(); ++it)
             q.bind(it.key(), it.value());
         q.raw().setForwardOnly(true);
         q.exec();
+    };
+    const auto writeBook = [&](const QString& name) {
+        SqlQuery q(db);
+        run(q);
         const QSqlRecord columns = q.raw().record();
-        const int n = columns.count();
-        f.line(QStringLiteral("<!DOCTYPE html>"));
-        f.line(QStringLiteral("<html lang = \"en\" >"));
-        f.line(QStringLiteral("<head></head>"));
-        f.line(QStringLiteral(
-            "<meta http - equiv = \"Content -Type\" content = \"text/html; charset=utf-8\" />"));
-        writeHeading(f, title1, title2, title3, rightHeading, leftHeading, n);
-        f.line(QStringLiteral("<tr bgcolor=\"#c0c0c0\"> <th><B><FONT size = \"2\"> "));
-        for (int c = 0; c < n; ++c)
-            f.line(QStringLiteral("<span style=\"text-transform: capitalize\"> ") +
-                   esc(propercase(columns.fieldName(c))) +
-                   (c + 1 < n ? QStringLiteral("</th><th> ") : QStringLiteral("</th>")));
-        f.line(QStringLiteral("</TR> "));
+        WorkbookSheet sheet;
+        sheet.titles = titlesOf(title1, title2, title3, leftHeading, rightHeading);
+        for (int c = 0; c < columns.count(); ++c)
+            sheet.headings << propercase(columns.fieldName(c));
         while (q.next()) {
-            f.line(QStringLiteral("<TR>"));
             const QSqlRecord row = q.raw().record();
-            for (int c = 0; c < n; ++c)
-                f.line(datasetcell(row.field(c)));
+            QList<WorkbookCell> cells;
+            for (int c = 0; c < row.count(); ++c)
+                cells << workbookcell(row.field(c));
+            sheet.rows << cells;
         }
-        writeFooter(f, footer1, footer2, footer3);
-    });
+        sheet.footers = {footer1, footer2, footer3};
+        writeWorkbook(name, title3, sheet);
+    };
+    return runExport(
+        prompter, {},
+        [&](ExportFile& f) {
+            SqlQuery q(db);
+            run(q);
+            const QSqlRecord columns = q.raw().record();
+            const int n = columns.count();
+            f.line(QStringLiteral("<!DOCTYPE html>"));
+            f.line(QStringLiteral("<html lang = \"en\" >"));
+            f.line(QStringLiteral("<head></head>"));
+            f.line(QStringLiteral("<meta http - equiv = \"Content -Type\" content = \"text/html; "
+                                  "charset=utf-8\" />"));
+            writeHeading(f, title1, title2, title3, rightHeading, leftHeading, n);
+            f.line(QStringLiteral("<tr bgcolor=\"#c0c0c0\"> <th><B><FONT size = \"2\"> "));
+            for (int c = 0; c < n; ++c)
+                f.line(QStringLiteral("<span style=\"text-transform: capitalize\"> ") +
+                       esc(propercase(columns.fieldName(c))) +
+                       (c + 1 < n ? QStringLiteral("</th><th> ") : QStringLiteral("</th>")));
+            f.line(QStringLiteral("</TR> "));
+            while (q.next()) {
+                f.line(QStringLiteral("<TR>"));
+                const QSqlRecord row = q.raw().record();
+                for (int c = 0; c < n; ++c)
+                    f.line(datasetcell(row.field(c)));
+            }
+            writeFooter(f, footer1, footer2, footer3);
+        },
+        writeBook);
 }
 
 ExportResult exportprebuilt(Prompter& prompter, const QString& title1, const QString& title2,
@@ -270,15 +339,23 @@ ExportResult exportprebuilt(Prompter& prompter, const QString& title1, const QSt
                             const QString& leftHeading, const QString& headerText,
                             const QString& bodyText, const QString& footer1, const QString& footer2,
                             const QString& footer3, int columns, const PrebuiltMail& mail) {
-    return runExport(prompter, mail, [&](ExportFile& f) {
-        f.line(QStringLiteral("<html>"));
-        writeHeading(f, title1, title2, title3, rightHeading, leftHeading, columns);
-        f.line(QStringLiteral("<tr bgcolor=\"#c0c0c0\"> "));
-        f.line(headerText);
-        f.line(QStringLiteral("</TR> "));
-        f.line(bodyText);
-        writeFooter(f, footer1, footer2, footer3);
-    });
+    return runExport(
+        prompter, mail,
+        [&](ExportFile& f) {
+            f.line(QStringLiteral("<html>"));
+            writeHeading(f, title1, title2, title3, rightHeading, leftHeading, columns);
+            f.line(QStringLiteral("<tr bgcolor=\"#c0c0c0\"> "));
+            f.line(headerText);
+            f.line(QStringLiteral("</TR> "));
+            f.line(bodyText);
+            writeFooter(f, footer1, footer2, footer3);
+        },
+        [&](const QString& name) {
+            WorkbookSheet sheet = workbookFromHtml(headerText, bodyText);
+            sheet.titles = titlesOf(title1, title2, title3, leftHeading, rightHeading);
+            sheet.footers = {footer1, footer2, footer3};
+            writeWorkbook(name, title3, sheet);
+        });
 }
 
 QString htmlcell(const QSqlRecord& row, const QString& column) {

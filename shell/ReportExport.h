@@ -8,8 +8,10 @@
 #include <QVariantMap>
 
 // What a list screen shows, saved as one HTML document under a name the user picks. The
-// same HTML goes out whichever entry of the save dialog ("Excel", "Word", "Html",
-// "E-m@il") the user takes; only the name, and so the program that opens it, differs.
+// same HTML goes out whichever of the entries "Excel", "Word", "Html" and "E-m@il" of the
+// save dialog the user takes; only the name, and so the program that opens it, differs.
+// "Excel Workbook" writes a real .xlsx instead: the title lines, bold headings, amounts as
+// numbers shown "###,##0.00", dates as date cells (AD, yyyy-mm-dd), columns sized to fit.
 //
 // Texts from the database (cells, column titles) and the caller's titles, headings and
 // footers are HTML-escaped; the header and body text handed to exportprebuilt are HTML
@@ -35,7 +37,7 @@ struct ExportMail {
 struct ExportResult {
     // Empty when the user cancelled the save dialog.
     QString fileName;
-    // The save dialog's entry: 1 Excel, 2 Word, 3 Html, 4 E-m@il.
+    // The save dialog's entry: 1 Excel, 2 Word, 3 Html, 4 E-m@il, 5 Excel Workbook.
     int entry = 0;
     // False when a database or file error ended the export (its message was shown).
     bool written = false;

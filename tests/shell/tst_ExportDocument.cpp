@@ -3,9 +3,11 @@
 #include "ScriptedPrompter.h"
 #include "TestDb.h"
 #include "TestMain.h"
+#include "WorkbookReader.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -265,6 +267,144 @@ private slots:
         QCOMPARE(r.mail.Subject, QStringLiteral("Due"));
         QCOMPARE(r.mail.Body, QStringLiteral("See attached"));
         QCOMPARE(r.mail.FileToAttach, path(QStringLiteral("pre.html")));
+    }
+
+    // The workbook entry: typed cells a spreadsheet reader takes without complaint, under the
+    // title lines and bold headings; the assembled rows of exportprebuilt read back the same.
+    void workbook_data() {
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("integer") << "Party Name"
+                                 << "int"
+                                 << "42"
+                                 << "General";
+        QTest::newRow("amount") << "Amt"
+                                << "float"
+                                << "1234567.5"
+                                << "###,##0.00";
+        QTest::newRow("numeric amount") << "Fee"
+                                        << "float"
+                                        << "12000.5"
+                                        << "###,##0.00";
+        QTest::newRow("text") << "Txt"
+                              << "str"
+                              << "a<b & c"
+                              << "General";
+        QTest::newRow("Devanagari")
+            << "Name"
+            << "str" << QStringLiteral("\u0913\u092e \u0938\u092b\u094d\u091f") << "General";
+        QTest::newRow("date") << "Ddate"
+                              << "datetime"
+                              << "2024-04-11T00:00:00"
+                              << "yyyy-mm-dd";
+        QTest::newRow("time") << "Stamp"
+                              << "datetime"
+                              << "2024-04-11T13:05:09"
+                              << "yyyy-mm-dd hh:mm:ss";
+        QTest::newRow("yes/no") << "Ok"
+                                << "bool"
+                                << "true"
+                                << "General";
+        QTest::newRow("null") << "Nothing"
+                              << ""
+                              << ""
+                              << "";
+    }
+    void workbook() {
+        QFETCH(QString, heading);
+        QFETCH(QString, type);
+        QFETCH(QString, value);
+        QFETCH(QString, format);
+        TestDb db;
+        ScriptedPrompter p;
+        p.files.enqueue(path(QStringLiteral("book")));
+        p.fileEntries.enqueue(5);
+        const auto r = exportStatement(
+            p, QStringLiteral("select 42 as \"PARTY NAME\", 1234567.5::float8 as amt, "
+                              "12000.50::numeric(12,2) as fee, 'a<b & c' as txt, "
+                              "'\u0913\u092e \u0938\u092b\u094d\u091f'::varchar as name, "
+                              "date '2024-04-11' as ddate, "
+                              "timestamp '2024-04-11 13:05:09' as stamp, true as ok, "
+                              "null::int as nothing"));
+        QVERIFY(r.written);
+        QCOMPARE(r.fileName, path(QStringLiteral("book.xlsx")));
+        const QJsonObject book = orv::test::readWorkbook(r.fileName);
+        QVERIFY2(!book.contains(QStringLiteral("error")),
+                 qPrintable(book.value(QStringLiteral("error")).toString()));
+        QCOMPARE(book[QStringLiteral("sheets")].toArray().first().toString(),
+                 QStringLiteral("Receipt Book"));
+        const QJsonObject cells = book[QStringLiteral("cells")].toObject();
+        const auto at = [&](const QString& ref) { return cells[ref].toObject(); };
+        // The title lines, then a blank line, the headings and the row.
+        const QStringList titles{"Om Soft & Co", "Kathmandu", "Receipt Book",
+                                 "From 2080/12/01 To 2080/12/29", "Printed: today"};
+        for (int i = 0; i < titles.size(); ++i) {
+            QCOMPARE(at(QStringLiteral("A%1").arg(i + 1))[QStringLiteral("value")].toString(),
+                     titles[i]);
+            QVERIFY(at(QStringLiteral("A%1").arg(i + 1))[QStringLiteral("bold")].toBool());
+        }
+        QVERIFY(!cells.contains(QStringLiteral("A6")));
+        const QStringList headings{"Party Name", "Amt",   "Fee", "Txt",    "Name",
+                                   "Ddate",      "Stamp", "Ok",  "Nothing"};
+        const QString column = QString(QChar(char16_t(u'A' + headings.indexOf(heading))));
+        QCOMPARE(at(column + QStringLiteral("7"))[QStringLiteral("value")].toString(), heading);
+        QVERIFY(at(column + QStringLiteral("7"))[QStringLiteral("bold")].toBool());
+        const QJsonObject cell = at(column + QStringLiteral("8"));
+        QCOMPARE(cell[QStringLiteral("type")].toString(), type);
+        QCOMPARE(cell[QStringLiteral("format")].toString(), format);
+        QCOMPARE(cell[QStringLiteral("value")].toVariant().toString(), value);
+        QVERIFY(!cell[QStringLiteral("bold")].toBool());
+        if (!type.isEmpty()) // sized to its contents: room for the longest text of the column
+            QVERIFY(book[QStringLiteral("widths")][column].toDouble() >=
+                    std::max(heading.size(), value.size() - (type == "datetime" ? 9 : 0)));
+        QCOMPARE(p.shown.value(0).text, QStringLiteral("Open Export File"));
+    }
+
+    void prebuiltWorkbook() {
+        TestDb db;
+        QSqlQuery q(orv::mainDb());
+        QVERIFY(q.exec(QStringLiteral("select 'A&B'::varchar as name, 7 as cnt, "
+                                      "1234.5::float8 as rate, '12'::varchar as code")));
+        QVERIFY(q.next());
+        const QSqlRecord row = q.record();
+        const QString body = QStringLiteral("<TR>\r\n") +
+                             orv::htmlcell(row, QStringLiteral("name")) +
+                             orv::htmlcellattr(row, QStringLiteral("cnt"), QStringLiteral("<b>")) +
+                             orv::htmlcell(row, QStringLiteral("rate")) +
+                             orv::htmlcellattr(row, QStringLiteral("code"), QStringLiteral("<I>")) +
+                             QStringLiteral("\r\n");
+        ScriptedPrompter p;
+        p.files.enqueue(path(QStringLiteral("pre.xlsx")));
+        const auto r = orv::exportprebuilt(p, QStringLiteral("T1"), QStringLiteral("T2"),
+                                           QStringLiteral("T3"), QString(), QStringLiteral("L"),
+                                           orv::htmlheadercell(QStringLiteral("Name")) +
+                                               orv::htmlheadercell(QStringLiteral("Count")) +
+                                               orv::htmlheadercell(QStringLiteral("Rate")) +
+                                               orv::htmlheadercell(QStringLiteral("Code")),
+                                           body, QStringLiteral("F1"), {}, {}, 4);
+        QCOMPARE(r.entry, 5);
+        const QJsonObject book = orv::test::readWorkbook(r.fileName);
+        const QJsonObject cells = book[QStringLiteral("cells")].toObject();
+        QVERIFY2(!cells.isEmpty(), qPrintable(book.value(QStringLiteral("error")).toString()));
+        QStringList got;
+        for (auto it = cells.begin(); it != cells.end(); ++it) {
+            const QJsonObject c = it.value().toObject();
+            got << it.key() + QLatin1Char('=') + c[QStringLiteral("type")].toString() +
+                       QLatin1Char(':') + c[QStringLiteral("value")].toVariant().toString() +
+                       QLatin1Char(':') + c[QStringLiteral("format")].toString() +
+                       (c[QStringLiteral("bold")].toBool() ? QStringLiteral(":bold") : QString()) +
+                       (c[QStringLiteral("italic")].toBool() ? QStringLiteral(":italic")
+                                                             : QString());
+        }
+        QCOMPARE(got, (QStringList{"A1=str:T1:General:bold", "A2=str:T2:General:bold",
+                                   "A3=str:T3:General:bold", "A4=str:L:General:bold",
+                                   "A6=str:Name:General:bold", "A7=str:A&B:General",
+                                   "A9=str:F1:General:bold", "B6=str:Count:General:bold",
+                                   "B7=int:7:General:bold", "C6=str:Rate:General:bold",
+                                   "C7=float:1234.5:###,##0.00", "D6=str:Code:General:bold",
+                                   "D7=str:12:General:italic"}));
     }
 
     void floats_data() {
