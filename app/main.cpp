@@ -2,6 +2,7 @@
 #include "Errors.h"
 #include "Fonts.h"
 #include "GuardedApplication.h"
+#include "InstallCheck.h"
 #include "Screens.h"
 #include "Startup.h"
 #include "WidgetPrompter.h"
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("orvante"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvante"));
     installfontfallbacks();
+    if (QApplication::arguments().contains(QStringLiteral("--check"))) {
+        Workstation workstation;
+        return runInstallCheck(workstation);
+    }
     WidgetPrompter prompter;
     GuardedApplication::setPrompter(&prompter);
     Workstation workstation;

@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "PrivateFiles.h"
 #include "Prompter.h"
+#include "ReportProgramPath.h"
 #include "Scrambler.h"
 #include "Session.h"
 
@@ -213,17 +214,22 @@ void Workstation::writereportfile(const ReportRequest& r, const ReportSessionInf
     writeLines(reportFile(), lines);
 }
 
-bool Workstation::runreporttool(const ReportRequest& request, const ReportSessionInfo& info,
-                                QString* error) const {
-    writereportfile(request, info);
-    QString program = m_settings.reportProgram();
+QString reportProgramPath(const AppSettings& settings) {
+    QString program = settings.reportProgram();
     if (!program.contains(QLatin1Char('/'))) {
         // Beside the running program first, then on the PATH.
         const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(program);
         program =
             QFileInfo(beside).isExecutable() ? beside : QStandardPaths::findExecutable(program);
     }
-    if (program.isEmpty() || !QFileInfo(program).isExecutable()) {
+    return !program.isEmpty() && QFileInfo(program).isExecutable() ? program : QString();
+}
+
+bool Workstation::runreporttool(const ReportRequest& request, const ReportSessionInfo& info,
+                                QString* error) const {
+    writereportfile(request, info);
+    const QString program = reportProgramPath(m_settings);
+    if (program.isEmpty()) {
         if (error)
             *error = QStringLiteral("The report program \"%1\" was not found.")
                          .arg(m_settings.reportProgram());

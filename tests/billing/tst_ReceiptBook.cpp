@@ -2,9 +2,12 @@
 #include "CashReceiptBook_frm.h"
 #include "Fields.h"
 #include "TestMain.h"
+#include "WorkbookReader.h"
 
 #include <QCheckBox>
 #include <QFont>
+#include <QHash>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
@@ -446,6 +449,56 @@ private slots:
         for (const char* expected : {"Receipt Book", "KARE0000005", "CHQ-77"})
             QVERIFY2(text.contains(QLatin1String(expected)), expected);
         QVERIFY(!text.contains(QLatin1String("KARE0000001")));
+    }
+
+    // The list as a workbook: the title lines above bold headings, amounts as numbers, the
+    // receipt's day as a date, a client's name in Devanagari as it is.
+    void exportWorkbook() {
+        BookFixture f;
+        seed(f);
+        const QString name =
+            QStringLiteral("\u0913\u092e \u092b\u093e\u0930\u094d\u092e\u0947\u0938\u0940");
+        f.exec(QStringLiteral("update client set firmname='%1' where sn=11").arg(name));
+        Screen b(f);
+        b.refresh();
+        b.tick("chkCheque");
+        f.prompter.files.enqueue(f.home.filePath(QStringLiteral("receipts.xlsx")));
+        f.prompter.fileEntries.enqueue(5);
+        trigger(b.screen, "Export");
+        const QJsonObject book =
+            orv::test::readWorkbook(f.home.filePath(QStringLiteral("receipts.xlsx")));
+        const QJsonObject cells = book[QStringLiteral("cells")].toObject();
+        QVERIFY2(!cells.isEmpty(), qPrintable(book[QStringLiteral("error")].toString()));
+        const auto value = [&](const QString& ref) {
+            return cells[ref][QStringLiteral("value")].toVariant().toString();
+        };
+        QCOMPARE((QStringList{value("A1"), value("A2"), value("A3"), value("A4")}),
+                 (QStringList{"Orvante Solutions Pvt. Ltd.", "Putalisadak, Kathmandu",
+                              "Receipt Book", "From: 2080/12/19 To 2080/12/29"}));
+        QVERIFY(value("A5").startsWith(QLatin1String("Date: ")));
+        // Row 7 the headings, row 8 the one cheque receipt, nothing under it.
+        QHash<QString, QJsonObject> byHeading;
+        for (auto it = cells.begin(); it != cells.end(); ++it) {
+            const QString column = it.key().chopped(1);
+            if (it.key().endsWith(QLatin1Char('7'))) {
+                QVERIFY2(it.value().toObject()[QStringLiteral("bold")].toBool(),
+                         qPrintable(it.key()));
+                byHeading.insert(value(it.key()), cells[column + QLatin1Char('8')].toObject());
+            }
+            QVERIFY2(!it.key().endsWith(QLatin1Char('9')), qPrintable(it.key()));
+        }
+        const auto cell = [&](const char* heading) {
+            const QJsonObject c = byHeading.value(QLatin1String(heading));
+            return c[QStringLiteral("type")].toString() + QLatin1Char(' ') +
+                   c[QStringLiteral("value")].toVariant().toString() + QLatin1Char(' ') +
+                   c[QStringLiteral("format")].toString();
+        };
+        QCOMPARE(cell("R_no"), QStringLiteral("str KARE0000005 General"));
+        QCOMPARE(cell("Firmname"), QStringLiteral("str ") + name + QStringLiteral(" General"));
+        QCOMPARE(cell("Ddate"), QStringLiteral("datetime 2024-04-08T00:00:00 yyyy-mm-dd"));
+        QCOMPARE(cell("Tds"), QStringLiteral("float 67.27 ###,##0.00"));
+        QCOMPARE(cell("Amount"), QStringLiteral("float 2067.27 ###,##0.00"));
+        QCOMPARE(cell("Sn"), QStringLiteral("int 11 General"));
     }
 
     // A picture for a person to look at, written only when ORVANTE_SCREENSHOT_DIR is set.
