@@ -18,7 +18,9 @@ namespace orv {
 
 namespace {
 
-void say(FILE* to, const QString& text) {
+void say(FILE* to, QString text) {
+    // The program's messages break their lines with a carriage return, for message boxes.
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     std::fprintf(to, "%s\n", text.toLocal8Bit().constData());
     std::fflush(to);
 }
@@ -75,7 +77,7 @@ int runInstallCheck(Workstation& workstation) {
     const QString alias = startup.login.alias();
     say(stdout,
         QStringLiteral("Services: ") + workstation.fillaliaslist().join(QStringLiteral(", ")));
-    if (alias.isEmpty() || !startup.dm.opendatabasequiet(DataModule::Main, alias)) {
+    if (alias.isEmpty() || !startup.dm.opendatabase(DataModule::Main, alias)) {
         good = false;
     } else {
         try {
