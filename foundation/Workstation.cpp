@@ -60,8 +60,15 @@ QString Workstation::connectionFile(const QString& alias) const {
 
 void Workstation::writeLines(const QString& path, const QStringList& lines) {
     QByteArray data;
-    for (const QString& l : lines)
+    for (QString l : lines) {
+        // One value a line, whatever a user typed into it: line breaks and NULs become blanks.
+        for (QChar& c : l)
+            if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar(0) ||
+                c == QChar(0x0b) || c == QChar(0x0c) || c == QChar(0x85) || c == QChar(0x2028) ||
+                c == QChar(0x2029))
+                c = QLatin1Char(' ');
         data += l.toLocal8Bit() + "\r\n";
+    }
     writePrivateFile(path, data);
 }
 

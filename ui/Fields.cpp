@@ -1,14 +1,21 @@
 #include "Fields.h"
 
+#include "BsDateEdit.h"
 #include "Errors.h"
+#include "GuardedApplication.h"
 #include "Posting.h"
 #include "Prompter.h"
 
 #include <QFocusEvent>
+#include <QFormLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QValidator>
 
 namespace orv {
 
@@ -125,6 +132,95 @@ void AmountField::focusOutEvent(QFocusEvent* event) {
     if (!isReadOnly())
         setAmount(amount());
     emit left();
+}
+
+// ---------------------------------------------------------------------------------------
+// Text the database can keep
+
+QString fieldCaption(QWidget* field) {
+    QString caption;
+    const QWidget* window = field->window();
+    for (const QLabel* l : window->findChildren<QLabel*>())
+        if (l->buddy() == field)
+            caption = l->text();
+    if (caption.isEmpty())
+        for (const QFormLayout* form : window->findChildren<QFormLayout*>())
+            if (const auto* l = qobject_cast<QLabel*>(form->labelForField(field)))
+                caption = l->text();
+    if (caption.isEmpty())
+        caption = field->accessibleName();
+    caption.remove(QLatin1Char('&'));
+    caption = caption.trimmed();
+    while (caption.endsWith(QLatin1Char(':')))
+        caption.chop(1);
+    return caption.isEmpty() ? field->objectName() : caption;
+}
+
+namespace {
+
+bool unstorable(const QString& text, bool memo) {
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control && c != QLatin1Char('\t') &&
+            !(memo && (c == QLatin1Char('\n') || c == QLatin1Char('\r'))))
+            return true;
+    return false;
+}
+
+void sayUnstorable(QWidget* field) {
+    // One message at a time: a field asked again while the message is up stays quiet.
+    static bool saying = false;
+    Prompter* prompter = GuardedApplication::prompter();
+    if (!prompter || saying)
+        return;
+    saying = true;
+    prompter->warning(fieldCaption(field) +
+                      QStringLiteral(": remove the control character (it cannot be stored)."));
+    saying = false;
+}
+
+class StorableText : public QValidator {
+public:
+    explicit StorableText(QLineEdit* field) : QValidator(field), m_field(field) {}
+
+    State validate(QString& input, int&) const override {
+        if (!unstorable(input, false))
+            return Acceptable;
+        if (m_field)
+            sayUnstorable(m_field);
+        return Invalid;
+    }
+
+private:
+    QPointer<QLineEdit> m_field;
+};
+
+} // namespace
+
+void guardTextFields(QWidget* screen) {
+    for (QLineEdit* e : screen->findChildren<QLineEdit*>()) {
+        if (e->validator() || !e->inputMask().isEmpty() || qobject_cast<AmountField*>(e) ||
+            qobject_cast<BsDateEdit*>(e))
+            continue;
+        e->setValidator(new StorableText(e));
+    }
+    for (QPlainTextEdit* memo : screen->findChildren<QPlainTextEdit*>()) {
+        if (memo->property("orvGuarded").toBool())
+            continue;
+        memo->setProperty("orvGuarded", true);
+        memo->setProperty("orvGood", memo->toPlainText());
+        QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo] {
+            const QString text = memo->toPlainText();
+            if (!unstorable(text, true)) {
+                memo->setProperty("orvGood", text);
+                return;
+            }
+            {
+                const QSignalBlocker block(memo);
+                memo->setPlainText(memo->property("orvGood").toString());
+            }
+            sayUnstorable(memo);
+        });
+    }
 }
 
 void reportRefusals(QWidget* screen, Prompter& prompter) {

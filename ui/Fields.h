@@ -63,6 +63,16 @@ private:
     bool m_reverting = false;
 };
 
+// The words a field is known by on its screen: its label (a buddy or a form row), else its
+// accessible name, else its control name.
+QString fieldCaption(QWidget* field);
+
+// Refuses, as it is typed or pasted into any text field of the screen, a character the
+// database cannot keep (NUL and the other control characters; a tab anywhere, a line break
+// in a memo are kept): the field keeps what it had and the program's prompter says which
+// field. Masked, amount and read-only fields are left to their own checks.
+void guardTextFields(QWidget* screen);
+
 // Shows every refusal of the screen's amount fields through the prompter.
 void reportRefusals(QWidget* screen, Prompter& prompter);
 

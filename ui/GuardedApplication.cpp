@@ -18,6 +18,10 @@ void GuardedApplication::setPrompter(Prompter* prompter) {
     g_prompter = prompter;
 }
 
+Prompter* GuardedApplication::prompter() {
+    return g_prompter;
+}
+
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);

@@ -15,6 +15,8 @@ public:
 
     // Where the message goes; without one the error is only logged.
     static void setPrompter(Prompter* prompter);
+    // The program's prompter, for the screen kit's own messages; null when none was set.
+    static Prompter* prompter();
 
     bool notify(QObject* receiver, QEvent* event) override;
 };

@@ -1,5 +1,7 @@
 #include "Modal.h"
 
+#include "Fields.h"
+
 #include <QAction>
 #include <QDialog>
 #include <QMenuBar>
@@ -14,6 +16,7 @@ ModalDriver& driver() {
 } // namespace
 
 int execModal(QDialog& dialog) {
+    guardTextFields(&dialog);
     if (driver())
         return driver()(dialog);
     return dialog.exec();

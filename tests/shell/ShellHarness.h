@@ -4,6 +4,7 @@
 // driven as a user drives them; ShellHarness points it at a fresh copy of the test database.
 
 #include "Db.h"
+#include "GuardedApplication.h"
 #include "Modal.h"
 #include "Scrambler.h"
 #include "ScriptedPrompter.h"
@@ -59,9 +60,12 @@ public:
                 aliases.write(aliasFile);
         }
         startup = std::make_unique<Startup>(*workstation, prompter);
+        // The screen kit's own messages come here too, as the program's come to its prompter.
+        GuardedApplication::setPrompter(&prompter);
     }
 
     ~ShellWorkstation() {
+        GuardedApplication::setPrompter(nullptr);
         setModalDriver({});
         startup.reset();
     }
