@@ -187,7 +187,7 @@ bool ChartView::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-qreal ChartView::paintLegend(QPainter& p, const QRectF& area,
+qreal ChartView::paintLegend(QPainter* p, const QRectF& area,
                              const QList<LegendItem>& items) const {
     const QFontMetricsF fm(font());
     const qreal swatch = fm.height() * 0.7;
@@ -205,34 +205,36 @@ qreal ChartView::paintLegend(QPainter& p, const QRectF& area,
         x += w;
     }
     const qreal height = lines.size() * lineH;
+    if (!p)
+        return height;
     qreal y = area.bottom() - height;
-    p.save();
+    p->save();
     for (const QList<int>& line : lines) {
         qreal lx = area.left();
         for (const int i : line) {
             const LegendItem& item = items[i];
             const QRectF box(lx, y + (lineH - swatch) / 2, swatch, swatch);
             if (item.shape == LegendItem::Box) {
-                p.fillRect(box, item.colour);
+                p->fillRect(box, item.colour);
             } else {
                 QPen pen(item.colour, 2,
                          item.shape == LegendItem::DashedLine ? Qt::DashLine : Qt::SolidLine);
                 pen.setDashPattern({2, 1.5});
                 if (item.shape == LegendItem::Line)
                     pen.setStyle(Qt::SolidLine);
-                p.setPen(pen);
-                p.drawLine(QPointF(box.center().x(), box.top() - 1),
-                           QPointF(box.center().x(), box.bottom() + 1));
+                p->setPen(pen);
+                p->drawLine(QPointF(box.center().x(), box.top() - 1),
+                            QPointF(box.center().x(), box.bottom() + 1));
             }
-            p.setPen(kText);
+            p->setPen(kText);
             const qreal tw = fm.horizontalAdvance(item.text);
-            p.drawText(QRectF(box.right() + 4, y, tw + 2, lineH), Qt::AlignLeft | Qt::AlignVCenter,
-                       item.text);
+            p->drawText(QRectF(box.right() + 4, y, tw + 2, lineH), Qt::AlignLeft | Qt::AlignVCenter,
+                        item.text);
             lx = box.right() + 4 + tw + 12;
         }
         y += lineH;
     }
-    p.restore();
+    p->restore();
     return height;
 }
 
@@ -280,7 +282,7 @@ TargetChart::RowGeometry TargetChart::geometry(const QRectF& body, int row) cons
     const qreal x0 = body.left() + nameW;
     const qreal width = std::max(qreal(0), body.right() - valueW - x0);
     const qreal rh = rowHeight();
-    const qreal y = body.top() + row * rh;
+    const qreal y = body.top() + legendHeight(body) + row * rh;
     const Row& r = m_rows.at(row);
     const qreal max = scaleMax();
     RowGeometry g;
@@ -304,10 +306,24 @@ QSize TargetChart::minimumSizeHint() const {
     return QSize(220, title + rows * rowHeight() + 2 * (fm.height() + 2) + int(2 * kPad));
 }
 
+QList<ChartView::LegendItem> TargetChart::legend() const {
+    return {{chartcolours::collected(), QStringLiteral("Collected"), LegendItem::Box},
+            {chartcolours::mark(), QStringLiteral("Target"), LegendItem::Line},
+            {chartcolours::mark(), dueCaption(), LegendItem::DashedLine}};
+}
+
+QString TargetChart::dueCaption() const {
+    return QStringLiteral("Due by today (day %1 of %2)").arg(m_day).arg(m_days);
+}
+
+qreal TargetChart::legendHeight(const QRectF& body) const {
+    return paintLegend(nullptr, body, legend()) + 4;
+}
+
 void TargetChart::paintBody(QPainter& p, const QRectF& body, QList<Tip>* tips) const {
     const QFontMetricsF fm(font());
     const qreal rh = rowHeight();
-    const QString dueCaption = QStringLiteral("Due by today (day %1 of %2)").arg(m_day).arg(m_days);
+    const QString dueCaption = this->dueCaption();
     for (int i = 0; i < m_rows.size(); ++i) {
         const Row& r = m_rows.at(i);
         const RowGeometry g = geometry(body, i);
@@ -351,13 +367,9 @@ void TargetChart::paintBody(QPainter& p, const QRectF& body, QList<Tip>* tips) c
         if (tips)
             tips->append({rowArea, tip});
     }
-    // The legend right under the last row, where it scrolls with them.
-    const QRectF legendBox(body.left(), body.top() + m_rows.size() * rh + 4, body.width(),
-                           2 * (fm.height() + 2));
-    paintLegend(p, legendBox,
-                {{chartcolours::collected(), QStringLiteral("Collected"), LegendItem::Box},
-                 {chartcolours::mark(), QStringLiteral("Target"), LegendItem::Line},
-                 {chartcolours::mark(), dueCaption, LegendItem::DashedLine}});
+    // The legend above the rows, seen first also when there are many.
+    paintLegend(&p, QRectF(body.left(), body.top(), body.width(), legendHeight(body) - 4),
+                legend());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -430,7 +442,7 @@ void AgeChart::paintBody(QPainter& p, const QRectF& body, QList<Tip>* tips) cons
     }
     p.setPen(kRule);
     p.drawLine(QPointF(plot.left(), plot.bottom()), QPointF(plot.right(), plot.bottom()));
-    paintLegend(p, body,
+    paintLegend(&p, body,
                 {{chartcolours::age(), QStringLiteral("Open amount (invoices counted below)"),
                   LegendItem::Box}});
 }
@@ -520,6 +532,7 @@ void VisitChart::paintBody(QPainter& p, const QRectF& body, QList<Tip>* tips) co
     // Day labels far enough apart to be read, today's always among them.
     const qreal labelW = fm.horizontalAdvance(QStringLiteral("00/00")) + 6;
     const int step = std::max(1, int(std::ceil(labelW / std::max(slot, qreal(1)))));
+    QString labelledMonth;
     for (int i = 0; i < m_days.size(); ++i) {
         const Day& d = m_days.at(i);
         int total = 0;
@@ -535,9 +548,10 @@ void VisitChart::paintBody(QPainter& p, const QRectF& body, QList<Tip>* tips) co
         }
         tip += QStringLiteral("\nTotal: ") + QString::number(total);
         if ((m_days.size() - 1 - i) % step == 0) {
-            const QString day = d.bsDate.mid(8, 2);
-            const bool monthStart = day == QLatin1String("01") || i < step;
-            const QString text = monthStart ? d.bsDate.mid(5, 5) : day;
+            // The month with the first label and with the first label in a new month.
+            const QString month = d.bsDate.left(7);
+            const QString text = month != labelledMonth ? d.bsDate.mid(5, 5) : d.bsDate.mid(8, 2);
+            labelledMonth = month;
             p.setPen(kText);
             p.drawText(QRectF(plot.left() + i * slot + slot / 2 - labelW, plot.bottom() + 2,
                               2 * labelW, fm.height()),
@@ -549,7 +563,7 @@ void VisitChart::paintBody(QPainter& p, const QRectF& body, QList<Tip>* tips) co
     QList<LegendItem> legend;
     for (const int m : kStackOrder)
         legend.append({chartcolours::method(m), QString::fromLatin1(kMethodNames.at(m))});
-    paintLegend(p, body, legend);
+    paintLegend(&p, body, legend);
 }
 
 } // namespace orv

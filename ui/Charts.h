@@ -51,7 +51,8 @@ protected:
         QString text;
         enum Shape { Box, Line, DashedLine } shape = Box;
     };
-    qreal paintLegend(QPainter& p, const QRectF& area, const QList<LegendItem>& items) const;
+    // Without a painter it only measures.
+    qreal paintLegend(QPainter* p, const QRectF& area, const QList<LegendItem>& items) const;
 
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
@@ -102,6 +103,9 @@ protected:
 private:
     qreal scaleMax() const;
     qreal share() const;
+    QList<LegendItem> legend() const;
+    QString dueCaption() const;
+    qreal legendHeight(const QRectF& body) const;
     QList<Row> m_rows;
     int m_day = 0;
     int m_days = 0;

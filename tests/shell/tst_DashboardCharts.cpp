@@ -4,6 +4,7 @@
 #include "Amount.h"
 #include "Calendar.h"
 #include "DashboardStrip.h"
+#include "DemoData.h"
 #include "ShellHarness.h"
 #include "TestMain.h"
 
@@ -258,6 +259,30 @@ insert into cashreceipt (r_no, fy, firm, ddate, sn, id, inv_no, staff, staff1, t
         const auto g = strip->targets()->geometry(QRectF(0, 0, 600, 400), 0);
         QVERIFY(std::abs((g.shareX - g.bar.left()) / (g.targetX - g.bar.left()) - 27.0 / 29) <
                 0.01);
+    }
+
+    // A picture of the main menu on a demo house, written only when ORVANTE_SCREENSHOT_DIR is
+    // set.
+    void screenshot() {
+        const QString dir = qEnvironmentVariable("ORVANTE_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("ORVANTE_SCREENSHOT_DIR not set");
+        ShellHarness h;
+        h.db.setClock(QDateTime(kDay, QTime(12, 0)));
+        orv::fillDemoData(h.check, 1, 7);
+        h.logIn(QStringLiteral("admin"), QStringLiteral("admin"));
+        orv::TMainMenufrm& menu = h.startup->mainMenu;
+        menu.showNormal();
+        menu.resize(1280, 1000);
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        menu.refreshDashboards();
+        menu.charts()->refresh();
+        QVERIFY(menu.grab().save(QDir(dir).filePath(QStringLiteral("main-menu-charts.png"))));
+        for (const auto& [name, chart] : {std::pair<const char*, orv::ChartView*>{
+                                              "chart-targets.png", menu.charts()->targets()},
+                                          {"chart-ages.png", menu.charts()->ages()},
+                                          {"chart-visits.png", menu.charts()->visits()}})
+            QVERIFY(chart->image(QSize(640, 300)).save(QDir(dir).filePath(QLatin1String(name))));
     }
 };
 
