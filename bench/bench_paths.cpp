@@ -24,6 +24,7 @@
 #include "ClientMultipleInvoice_frm.h"
 #include "ClientReports.h"
 #include "ClientSearch_frm.h"
+#include "DashboardStrip.h"
 #include "DataAccess.h"
 #include "DataGrid.h"
 #include "Dialect.h"
@@ -632,6 +633,17 @@ std::vector<Path> paths(Bench& b) {
                             quiet(program());
                         },
                         nothing, closeProgram});
+    // The charts under the dashboards, read as a tick reads them.
+    list.push_back({"dashboard sp_DashboardCharts", openProgram, nothing,
+                    [program] {
+                        DashboardStrip* charts = program().startup.mainMenu.charts();
+                        const int reads = charts->reads();
+                        charts->refresh();
+                        if (charts->reads() != reads + 1)
+                            throw std::runtime_error("the charts were not read");
+                        quiet(program());
+                    },
+                    nothing, closeProgram});
 
     // The client search as the client screen opens it: the snapshot and the whole list. As
     // for every path, the window is built before the clock starts; what its opening reads

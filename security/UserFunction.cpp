@@ -232,7 +232,7 @@ bool toggleusermenu(const Dialect& d, const Session& session, int menuId, int us
 QSet<int> heldmenuids(int userId, const QSqlDatabase& db) {
     SqlQuery q(db);
     q.prepare(QStringLiteral("select distinct menuid from usermenu where userid=:userid and "
-                             "menuid between 1 and 54"))
+                             "menuid between 1 and 55"))
         .bind(QStringLiteral(":userid"), userId)
         .exec();
     QSet<int> ids;

@@ -469,7 +469,8 @@ void TMenuControl_frm::buildMenus() {
            {40, "Calculator"},
            {41, "Change Effective Date"},
            {42, "Date Convertor"},
-           {43, "Backup Database"}});
+           {43, "Backup Database"},
+           {55, "Dashboard Charts"}});
     group(44, "&Setup",
           {{45, "&User Setup"},
            {50, "Company Profile"},

@@ -3,6 +3,7 @@
 #include "Amount.h"
 #include "Calendar.h"
 #include "ConfigLookups.h"
+#include "DashboardStrip.h"
 #include "DataAccess.h"
 #include "DataGrid.h"
 #include "DataModule.h"
@@ -56,7 +57,7 @@ struct Column {
 // Rights are checked for these menu ids only.
 bool rightsApply(int id) {
     return (id >= 1 && id <= 14) || (id >= 19 && id <= 27) || (id >= 30 && id <= 48) || id == 50 ||
-           (id >= 51 && id <= 54);
+           (id >= 51 && id <= 55);
 }
 
 // Shows the named columns with their titles, in the order the statement gives them, and
@@ -108,6 +109,7 @@ TMainMenufrm::TMainMenufrm(Session& session, DataModule& dm, const Workstation& 
     m_refresh = new QTimer(this);
     m_refresh->setInterval(10000);
     connect(m_refresh, &QTimer::timeout, this, &TMainMenufrm::refreshDashboards);
+    connect(m_refresh, &QTimer::timeout, m_charts, &DashboardStrip::refresh);
 }
 
 TMainMenufrm::~TMainMenufrm() = default;
@@ -212,7 +214,8 @@ void TMainMenufrm::buildMenus() {
             {"_40", "Calculator", QKeySequence(Qt::Key_F8), Action::Own},
             {"_41", "Change Effective Date", QKeySequence(Qt::ALT | Qt::Key_Z), Action::Later},
             {"_42", "Date Convertor", QKeySequence(Qt::Key_F12), Action::Later},
-            {"_43", "Backup Database", none, Action::Later}});
+            {"_43", "Backup Database", none, Action::Later},
+            {"_55", "Dashboard Charts", none, Action::Own}});
     addAll(topMenu("_44", "&Setup"),
            {{"_45", "&User Setup", none, Action::Later},
             {"_50", "Company Profile", none, Action::Later},
@@ -237,6 +240,11 @@ void TMainMenufrm::buildMenus() {
     connect(item(QStringLiteral("StaffDueBalanceSummary")), &QAction::triggered, this,
             &TMainMenufrm::staffDueBalanceSummary);
     connect(item(QStringLiteral("_40")), &QAction::triggered, this, &TMainMenufrm::calculator);
+    // A switch rather than a screen: ticked, the charts show under the dashboards.
+    QAction* charts = item(QStringLiteral("_55"));
+    charts->setCheckable(true);
+    charts->setChecked(true);
+    connect(charts, &QAction::toggled, this, [this](bool on) { m_charts->setWanted(on); });
     connect(item(QStringLiteral("DataConnect")), &QAction::triggered, this,
             &TMainMenufrm::dataConnect);
 }
@@ -331,6 +339,9 @@ void TMainMenufrm::buildBody() {
     body->addLayout(upper, 3);
     body->addLayout(lower, 2);
 
+    m_charts = new DashboardStrip(m_session, *m_dues, central);
+    body->addWidget(m_charts, 2);
+
     auto* bottomStrip = new QWidget(central);
     bottomStrip->setObjectName(QStringLiteral("bottomStrip"));
     bottomStrip->setAttribute(Qt::WA_StyledBackground);
@@ -408,6 +419,7 @@ void TMainMenufrm::activate() {
         firmname(1, m_session);
         m_firmItems.first()->setText(escapeampersand(m_session.curfirmname));
         showFirm();
+        m_charts->refresh();
     } catch (const DbError& e) {
         // Activation follows every screen: a connection lost meanwhile was said by the screen,
         // or is said by the next action, with the offer to reconnect.
@@ -423,9 +435,10 @@ void TMainMenufrm::activate() {
 void TMainMenufrm::applyRights() {
     if (!m_rights)
         m_rights = usermenuids(m_session.gUserId);
+    m_charts->setAllowed(m_session.gUserId == 1 || m_rights->contains(55));
     if (m_session.gUserId == 1)
         return;
-    for (int id = 1; id <= 54; ++id)
+    for (int id = 1; id <= 55; ++id)
         if (rightsApply(id) && !m_rights->contains(id))
             if (QAction* a = item(QLatin1Char('_') + QString::number(id)))
                 a->setVisible(false);

@@ -13,6 +13,7 @@ class QTimer;
 
 namespace orv {
 
+class DashboardStrip;
 class DataGrid;
 class DataModule;
 class Prompter;
@@ -53,6 +54,8 @@ public:
     void runScreen(const Screen& screen);
 
     QAction* item(const QString& name) const;
+    // The charts under the dashboards (menu item "Dashboard Charts").
+    DashboardStrip* charts() const { return m_charts; }
 
     // The dashboard grids: the timer re-reads the first three, the due list is read when the
     // menu opens.
@@ -127,6 +130,7 @@ private:
     StyledQueryModel* m_dueList = nullptr;
     QTimer* m_clock = nullptr;
     QTimer* m_refresh = nullptr;
+    DashboardStrip* m_charts = nullptr;
 };
 
 } // namespace orv

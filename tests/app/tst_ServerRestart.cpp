@@ -239,6 +239,7 @@ const QList<Item> kItems{
     {"FiscalYearwiseClientDue", 1},
     {"MultipleInvoiceList", 0}, // reads nothing until Refresh
     {"_52", 1},
+    {"_55", 0}, // a switch: the charts are turned off or on again without a word
     {"ChequePrint", 1},
     {"QuotationProposals", 0}, // the list is read at the first refresh
     {"QuotationTemplate", 1},

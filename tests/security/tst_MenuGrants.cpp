@@ -235,6 +235,7 @@ private slots:
         QTest::newRow("Due Reminders") << 52;
         QTest::newRow("Cheques in Hand") << 53;
         QTest::newRow("Audit Trail") << 54;
+        QTest::newRow("Dashboard Charts") << 55;
     }
     void laterItemsGrantedLikeTheOthers() {
         QFETCH(int, id);

@@ -57,7 +57,7 @@ private slots:
         for (int id = 1; id <= 51; ++id)
             if (!forGood.contains(QStringLiteral("_%1").arg(id)))
                 all << QStringLiteral("_%1").arg(id);
-        all << QStringLiteral("_52") << QStringLiteral("_53");
+        all << QStringLiteral("_52") << QStringLiteral("_53") << QStringLiteral("_55");
         QTest::newRow("user 1 sees everything, granted or not") << 1 << all << forGood;
         // User 5 holds Client Profile, Client Info, Maintenance, Telephone (granted in two
         // firms) and the AMC invoice run, and nothing else.
@@ -65,8 +65,9 @@ private slots:
             << 5 << QStringList{"_2",          "_3",  "_33", "_36", "_15", "_16",
                                 "_17",         "_18", "_28", "_29", "_49", "StaffDailyCensus",
                                 "DataConnect", "_51"}
-            << QStringList{"_1",  "_5",  "_6",  "_9",  "_10", "_11", "_14", "_19", "_23", "_24",
-                           "_26", "_30", "_34", "_40", "_44", "_45", "_50", "_4",  "_52", "_53"};
+            << QStringList{"_1",  "_5",  "_6",  "_9",  "_10", "_11", "_14",
+                           "_19", "_23", "_24", "_26", "_30", "_34", "_40",
+                           "_44", "_45", "_50", "_4",  "_52", "_53", "_55"};
     }
     void rightsHideItems() {
         QFETCH(int, user);
