@@ -95,9 +95,7 @@ QString monthlyPage(const QString& table, int offset, int limit) {
                "\"07 KARTIK\", \"08 MANGSIR\", \"09 POUSH\", \"10 MAGH\", \"11 FALGUN\", "
                "\"12 CHAITRA\", \"01 BAISAKH\", \"02 JESTHA\", \"03 ASHAD\", sn, id from ") +
            table +
-           QStringLiteral(" where ordinality > %1 order by ordinality limit %2")
-               .arg(offset)
-               .arg(limit);
+           QStringLiteral(" where place > %1 order by place limit %2").arg(offset).arg(limit);
 }
 
 Statement newClients(const Dialect& d, const QDate& from, const QDate& to, int sector, int staff,

@@ -326,12 +326,15 @@ void TClientVisitMonthly_frm::RefreshClick() {
     try {
         SqlQuery q;
         q.exec(QStringLiteral("drop table if exists pg_temp.") + m_table);
-        // Made empty, then filled: the server prepares no "create table as" with values.
+        // Made empty, then filled: the server prepares no "create table as" with values. The
+        // procedure is read as a query of its own (no "with ordinality", which would run it
+        // apart from the statement, planned for any values): its rows come in its order.
         q.exec(QStringLiteral("create temp table ") + m_table +
-               QStringLiteral(" as select * from sp_ClientVisitMonthly(null, null, null, null, "
-                              "null, null) with ordinality with no data"));
-        q.prepare(QStringLiteral("insert into ") + m_table + QLatin1Char(' ') + s.text +
-                  QStringLiteral(" with ordinality"));
+               QStringLiteral(" as select x.*, 0::bigint as place from sp_ClientVisitMonthly(null, "
+                              "null, null, null, null, null) x with no data"));
+        q.prepare(QStringLiteral("insert into ") + m_table +
+                  QStringLiteral(" select x.*, row_number() over () from (") + s.text +
+                  QStringLiteral(") x"));
         for (auto it = s.binds.begin(); it != s.binds.end(); ++it)
             q.bind(it.key(), it.value());
         q.exec();
