@@ -87,17 +87,6 @@ Statement monthly(const Dialect& d, const QString& fiscalYear, int sector, int p
     return s;
 }
 
-QString monthlyPage(const QString& table, int offset, int limit) {
-    return QStringLiteral(
-               "select \"SN\", \"EMPNAME\", \"PROGRAM_TYPE\", \"VERSION_NAME\", \"SECTOR\", "
-               "platform_type, compile_type, firmname, address, status, \"ANNUALFEE\", ddate, "
-               "due, \"TotalVisit\", \"04 SHRAWAN\", \"05 BHADRA\", \"06 ASHWIN\", "
-               "\"07 KARTIK\", \"08 MANGSIR\", \"09 POUSH\", \"10 MAGH\", \"11 FALGUN\", "
-               "\"12 CHAITRA\", \"01 BAISAKH\", \"02 JESTHA\", \"03 ASHAD\", sn, id from ") +
-           table +
-           QStringLiteral(" where place > %1 order by place limit %2").arg(offset).arg(limit);
-}
-
 Statement newClients(const Dialect& d, const QDate& from, const QDate& to, int sector, int staff,
                      const QString& search) {
     Statement s;

@@ -22,9 +22,6 @@ Statement annualFee(const Dialect& d, const QDate& from, const QDate& to, const 
                     const QDate& fyEnd);
 Statement monthly(const Dialect& d, const QString& fiscalYear, int sector, int programType,
                   int version, int staff);
-// At most limit rows of the monthly outline kept in table, from row offset (from 0) in
-// its order.
-QString monthlyPage(const QString& table, int offset, int limit);
 Statement newClients(const Dialect& d, const QDate& from, const QDate& to, int sector, int staff,
                      const QString& search);
 Statement visitMethod(const Dialect& d, const QDate& from, const QDate& to);

@@ -10,7 +10,6 @@
 #include "FiscalYearCombo.h"
 #include "LookupDialog.h"
 #include "Modal.h"
-#include "PagedQueryModel.h"
 #include "Prompter.h"
 #include "ReportExport.h"
 #include "Session.h"
@@ -234,10 +233,7 @@ TClientVisitMonthly_frm::TClientVisitMonthly_frm(Session& session, Prompter& pro
     top->addStretch();
     outer->addLayout(top);
 
-    m_rows = new PagedQueryModel(this);
-    // Longer than the rows the grid measures its columns by: the first page alone sizes
-    // them, as the whole list did.
-    m_rows->setPageSize(250);
+    m_rows = new StyledQueryModel(this);
     m_rows->setAmountFields({QStringLiteral("ANNUALFEE"), QStringLiteral("due")});
     m_rows->setRowStyler([](const QSqlRecord& r) {
         StyledQueryModel::RowStyle s;
@@ -246,8 +242,6 @@ TClientVisitMonthly_frm::TClientVisitMonthly_frm(Session& session, Prompter& pro
         s.italic = kind == 6;
         return s;
     });
-    connect(m_rows, &PagedQueryModel::readFailed, this,
-            [this](const QString& message) { m_prompter.information(message); });
     DBGrid1 = reportkit::reportGrid(this, m_session, m_rows);
     outer->addWidget(DBGrid1, 1);
 
@@ -265,17 +259,6 @@ TClientVisitMonthly_frm::TClientVisitMonthly_frm(Session& session, Prompter& pro
     connect(cboprogram_type, &QComboBox::activated, this, [this] { loadVersions(); });
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
     resize(1200, 680);
-}
-
-TClientVisitMonthly_frm::~TClientVisitMonthly_frm() {
-    if (m_table.isEmpty())
-        return;
-    try {
-        if (mainDb().isOpen())
-            SqlQuery().exec(QStringLiteral("drop table if exists pg_temp.") + m_table);
-    } catch (const DbError&) {
-        // A lost connection took the table with it.
-    }
 }
 
 void TClientVisitMonthly_frm::showEvent(QShowEvent* event) {
@@ -318,35 +301,8 @@ void TClientVisitMonthly_frm::RefreshClick() {
     const Statement s =
         visitreportqueries::monthly(Dialect::of(m_session), cbofy->currentText(), cbosector->key(),
                                     cboprogram_type->key(), cboversion->key(), cbostaff->key());
-    // The outline is worked out whole on the server and kept there in its order; the grid
-    // reads it a page at a time, so a long list is not carried over before it shows.
-    static int screens = 0;
-    if (m_table.isEmpty())
-        m_table = QStringLiteral("visit_monthly_%1").arg(++screens);
-    try {
-        SqlQuery q;
-        q.exec(QStringLiteral("drop table if exists pg_temp.") + m_table);
-        // Made empty, then filled: the server prepares no "create table as" with values. The
-        // procedure is read as a query of its own (no "with ordinality", which would run it
-        // apart from the statement, planned for any values): its rows come in its order.
-        q.exec(QStringLiteral("create temp table ") + m_table +
-               QStringLiteral(" as select x.*, 0::bigint as place from sp_ClientVisitMonthly(null, "
-                              "null, null, null, null, null) x with no data"));
-        q.prepare(QStringLiteral("insert into ") + m_table +
-                  QStringLiteral(" select x.*, row_number() over () from (") + s.text +
-                  QStringLiteral(") x"));
-        for (auto it = s.binds.begin(); it != s.binds.end(); ++it)
-            q.bind(it.key(), it.value());
-        q.exec();
-        const int rows = q.numRowsAffected();
-        const QString table = m_table;
-        m_rows->open(rows, [table](int offset, int limit) {
-            return visitreportqueries::monthlyPage(table, offset, limit);
-        });
-    } catch (const std::exception& e) {
-        showError(m_prompter, e);
+    if (!reportkit::run(*m_rows, s, m_prompter))
         return;
-    }
     QList<GridColumn> columns{
         {QStringLiteral("EMPNAME"), {}},      {QStringLiteral("PROGRAM_TYPE"), {}},
         {QStringLiteral("VERSION_NAME"), {}}, {QStringLiteral("SECTOR"), {}},

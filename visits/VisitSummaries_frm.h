@@ -13,7 +13,6 @@ namespace orv {
 class DataGrid;
 class KeyedList;
 class Prompter;
-class PagedQueryModel;
 class StyledQueryModel;
 class TDateRangeFrm;
 struct Session;
@@ -58,7 +57,6 @@ class TClientVisitMonthly_frm : public QDialog {
 public:
     TClientVisitMonthly_frm(Session& session, Prompter& prompter, TDateRangeFrm& dateRange,
                             QWidget* parent = nullptr);
-    ~TClientVisitMonthly_frm() override;
 
     void RefreshClick();
     void ExportClick();
@@ -84,9 +82,7 @@ private:
     Session& m_session;
     Prompter& m_prompter;
     TDateRangeFrm& m_dateRange;
-    PagedQueryModel* m_rows;
-    // The outline of the last refresh, kept on the server for the grid's pages.
-    QString m_table;
+    StyledQueryModel* m_rows;
     FiscalYearList m_years;
     bool m_loaded = false;
 };

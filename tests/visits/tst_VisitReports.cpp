@@ -1,6 +1,5 @@
 #include "DataGrid.h"
 #include "Fields.h"
-#include "PagedQueryModel.h"
 #include "TestMain.h"
 #include "VisitFixture.h"
 #include "VisitReport_frm.h"
@@ -474,69 +473,6 @@ private slots:
         const QString timewise = exported("TimewiseExport");
         QVERIFY(timewise.contains(QStringLiteral("Timewise Visit")));
         QVERIFY(timewise.contains(QStringLiteral("Hari Prasad")));
-    }
-
-    // The grid reads the outline a page at a time: across pages and after a second refresh
-    // with other choices its rows are the procedure's, value for value, in order; a title
-    // click sorts every row, as the whole list sorted.
-    void monthlyPages_data() {
-        QTest::addColumn<int>("staff");
-        QTest::addColumn<int>("sector");
-        QTest::newRow("everyone") << 0 << 0;
-        QTest::newRow("one employee") << 2 << 0;
-        QTest::newRow("one sector") << 0 << 1;
-    }
-    void monthlyPages() {
-        QFETCH(int, staff);
-        QFETCH(int, sector);
-        VisitFixture f;
-        seed(f);
-        TClientVisitMonthly_frm s(f.session, f.prompter, *f.dateRange);
-        s.show();
-        auto* paged = qobject_cast<PagedQueryModel*>(s.DBGrid1->sortModel()->sourceModel());
-        QVERIFY(paged);
-        paged->setPageSize(3);
-        s.btnrefresh->click();
-        s.cbostaff->selectKey(staff);
-        s.cbosector->selectKey(sector);
-        s.btnrefresh->click();
-        const QList<QSqlRecord> want =
-            rows(QStringLiteral("select * from sp_ClientVisitMonthly('FY8081', %1, 0, 0, %2, '')")
-                     .arg(sector)
-                     .arg(staff));
-        QVERIFY(want.size() > 3);
-        QCOMPARE(paged->rowCount(), want.size());
-        const auto same = [&](const QList<int>& order) {
-            for (int r = 0; r < want.size(); ++r) {
-                const QSqlRecord got = paged->rowRecord(order.at(r));
-                QCOMPARE(got.count(), want.at(r).count());
-                for (int c = 0; c < got.count(); ++c) {
-                    QCOMPARE(got.fieldName(c), want.at(r).fieldName(c));
-                    QCOMPARE(got.value(c), want.at(r).value(c));
-                }
-            }
-        };
-        QList<int> shown;
-        for (int r = 0; r < want.size(); ++r)
-            shown << r;
-        same(shown);
-        QCOMPARE(paged->pagesRead(), (int(want.size()) + 2) / 3);
-        QVERIFY(f.prompter.shown.isEmpty());
-
-        s.DBGrid1->sortModel()->setSortText(QStringLiteral("firmname DESC"));
-        QStringList names;
-        for (int r = 0; r < s.DBGrid1->model()->rowCount(); ++r)
-            names << s.DBGrid1->model()
-                         ->index(r, paged->record().indexOf(QStringLiteral("firmname")))
-                         .data()
-                         .toString();
-        QStringList all;
-        for (const QSqlRecord& r : want)
-            all << r.value(QStringLiteral("firmname")).toString();
-        QStringList read = names;
-        read.sort();
-        all.sort();
-        QCOMPARE(read, all);
     }
 
     // The monthly list's own export: five columns, a site's other rows in italics.
