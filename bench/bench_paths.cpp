@@ -34,6 +34,7 @@
 #include "MainMenufrm.h"
 #include "Modal.h"
 #include "ProgTypewiseClientList_frm.h"
+#include "ReceiptPosting.h"
 #include "ReportPreview.h"
 #include "Reports.h"
 #include "RequestFile.h"
@@ -56,6 +57,7 @@
 #include <QLineEdit>
 #include <QPdfWriter>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QSqlQueryModel>
@@ -66,6 +68,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <libpq-fe.h>
 #include <map>
 #include <memory>
@@ -1314,9 +1317,189 @@ private:
     QTcpServer m_server;
 };
 
+// Receipts posted at once from several workstations, each a process of its own with its own
+// connection, through the posting class as the receipt screen posts them (checked, then
+// posted), on a server that flushes every commit to disk. Every receipt of every workstation
+// takes the next number of the same firm and year, so they all queue for that one number.
+constexpr int kWorkstations = 4;
+constexpr int kReceiptsEach = 60;
+const QString kRateTag = QStringLiteral("BENCHRATE");
+const char* const kRateWorker = "--receipt-worker";
+
+// One workstation: its arguments are the server, the database and the receipt's invoice
+// with its client; it says "ready", waits for "go", posts, and prints the seconds it took.
+int receiptWorker(const QStringList& a) {
+    if (a.size() < 13)
+        return 2;
+    try {
+        ConnectionTarget target;
+        target.host = a.at(0);
+        target.dbname = a.at(1);
+        const QSqlDatabase db = openConnection(QStringLiteral("dKoriva"), target);
+        SqlQuery(db).exec(QStringLiteral("set synchronous_commit = on"));
+        const QString today =
+            scalar(QStringLiteral("select bs_date from calendar where ad_date = current_date"), {},
+                   db)
+                .toString();
+        ReceiptDocument d;
+        d.prefix = a.at(2);
+        d.fyStart = QDate(1990, 1, 1);
+        d.fyEnd = QDate(2100, 1, 1);
+        d.workingDate = QDate::currentDate();
+        d.userId = a.at(11).toInt();
+        d.invNo = a.at(3);
+        d.sn = a.at(4).toInt();
+        d.clientId = a.at(5).toInt();
+        d.firm = a.at(6).toInt();
+        d.clientAccount = a.at(7).toInt();
+        d.mobile = a.at(8);
+        d.clientName = a.at(9);
+        d.depositAccount = a.at(10).toInt();
+        d.collector = a.at(12).toInt();
+        d.total = Amount::fromWhole(1);
+        d.cash = true;
+        d.chequeDateText = today;
+        d.depositDateText = today;
+        d.manualNo = kRateTag;
+        std::cout << "ready" << std::endl;
+        std::string go;
+        std::getline(std::cin, go);
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kReceiptsEach; ++i) {
+            ReceiptPosting posting(d, Dialect(Dialect::Kind::Postgres));
+            const Refusals refused = posting.validate(db);
+            if (!refused.isEmpty())
+                throw std::runtime_error(refused.first().message.toStdString());
+            posting.post(db);
+        }
+        std::cout << std::chrono::duration<double>(Clock::now() - t0).count() << std::endl;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "receipt worker: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+// The workstations' invoices: unpaid ones of the newest year on one firm, each of another
+// client, with what each had paid before any receipt of this benchmark.
+struct RateInvoice {
+    QStringList args; // fy, inv_no, sn, id, firm, account, mobile, firm name, bank, user, staff
+    QString invNo;
+    QString paid;
+};
+
+std::vector<RateInvoice> rateInvoices(PGconn* conn) {
+    PGresult* res = PQexec(
+        conn, "with f as (select n.firm from invoice n join firms f on f.firm = n.firm where "
+              "f.active = 1 and length(f.firmtype) = 1 and n.fy = (select max(fy) from invoice) "
+              "group by n.firm order by count(*) desc limit 1), "
+              "c as (select distinct on (n.sn) n.fy, n.inv_no, n.sn, n.id, n.firm, c.ac_code, "
+              "i.mobile, c.firmname, n.staff, n.paid - coalesce((select sum(r.amount) from "
+              "cashreceipt r where r.inv_no = n.inv_no and r.docno = 'BENCHRATE'), 0) as paid, "
+              "n.amount - n.paid as due from invoice n join f on f.firm = n.firm "
+              "join client c on c.sn = n.sn join clientinfo i on i.id = n.id "
+              "where n.fy = (select max(fy) from invoice) and n.cancelled_at is null and "
+              "n.amount - n.paid >= 1000 and length(i.mobile) = 10 and c.ac_code > 0 "
+              "order by n.sn, n.amount - n.paid desc) "
+              "select fy, inv_no, sn, id, firm, ac_code, mobile, firmname, "
+              "(select min(ac_code) from ac_code where bank = 1), (select min(id) from emplist), "
+              "staff, paid from c order by due desc, inv_no limit 4");
+    std::vector<RateInvoice> out;
+    for (int i = 0; i < PQntuples(res); ++i) {
+        RateInvoice r;
+        for (int c = 0; c < 11; ++c)
+            r.args << QString::fromUtf8(PQgetvalue(res, i, c));
+        r.invNo = r.args.at(1);
+        r.paid = QString::fromUtf8(PQgetvalue(res, i, 11));
+        out.push_back(r);
+    }
+    PQclear(res);
+    if (int(out.size()) < kWorkstations)
+        throw std::runtime_error("the demo data has too few unpaid invoices of one firm");
+    return out;
+}
+
+// Puts back what the receipts of a round wrote; their audit rows stay, as audit rows do.
+void undoRates(PGconn* conn, const std::vector<RateInvoice>& invoices) {
+    QString sql = QStringLiteral(
+        "set orvante.maintenance = on; "
+        "delete from Ledger where vr_no in (select r_no from cashreceipt where docno = "
+        "'BENCHRATE'); delete from cashreceipt where docno = 'BENCHRATE'; ");
+    for (const RateInvoice& r : invoices)
+        sql += QStringLiteral("update invoice set paid = %1 where inv_no = '%2'; ")
+                   .arg(r.paid, r.invNo);
+    sql += QStringLiteral("reset orvante.maintenance");
+    PGresult* res = PQexec(conn, sql.toUtf8().constData());
+    const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK;
+    PQclear(res);
+    if (!ok)
+        throw std::runtime_error(std::string("undoing the receipts: ") + PQerrorMessage(conn));
+}
+
+void postingRate(benchmark::State& state, const Config& config) {
+    PGconn* conn = PQconnectdb(config.conninfo().constData());
+    try {
+        if (PQstatus(conn) != CONNECTION_OK)
+            throw std::runtime_error(PQerrorMessage(conn));
+        const std::vector<RateInvoice> invoices = rateInvoices(conn);
+        undoRates(conn, invoices); // what a run cut short left behind
+        double receipts = 0;
+        double wall = 0;
+        double slowest = 0;
+        double fastest = 0;
+        for (auto _ : state) {
+            std::vector<std::unique_ptr<QProcess>> workers;
+            for (int i = 0; i < kWorkstations; ++i) {
+                auto p = std::make_unique<QProcess>();
+                p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+                p->start(QCoreApplication::applicationFilePath(),
+                         QStringList{QLatin1String(kRateWorker), config.host, config.dbname} +
+                             invoices.at(std::size_t(i)).args);
+                workers.push_back(std::move(p));
+            }
+            for (auto& p : workers)
+                while (!p->canReadLine())
+                    if (!p->waitForReadyRead(-1))
+                        throw std::runtime_error("a receipt workstation did not start");
+            for (auto& p : workers)
+                p->readLine();
+            const auto t0 = Clock::now();
+            for (auto& p : workers)
+                p->write("go\n");
+            std::vector<double> own;
+            for (auto& p : workers) {
+                p->waitForFinished(-1);
+                if (p->exitCode() != 0)
+                    throw std::runtime_error("a receipt workstation failed");
+                own.push_back(p->readAll().trimmed().toDouble());
+            }
+            const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+            state.SetIterationTime(seconds);
+            receipts += kWorkstations * kReceiptsEach;
+            wall += seconds;
+            const auto [lo, hi] = std::minmax_element(own.begin(), own.end());
+            slowest += kReceiptsEach / *hi;
+            fastest += kReceiptsEach / *lo;
+            undoRates(conn, invoices);
+        }
+        state.counters["receipts_per_s"] = receipts / wall;
+        state.counters["slowest_ws_per_s"] =
+            benchmark::Counter(slowest, benchmark::Counter::kAvgIterations);
+        state.counters["fastest_ws_per_s"] =
+            benchmark::Counter(fastest, benchmark::Counter::kAvgIterations);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+    PQfinish(conn);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && qstrcmp(argv[1], kRateWorker) == 0) {
+        QCoreApplication app(argc, argv);
+        return receiptWorker(QCoreApplication::arguments().mid(2));
+    }
     // The offscreen platform's word on every window it shows is not news.
     static const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -1381,6 +1564,13 @@ int main(int argc, char** argv) {
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
         }
+        const std::string rate = std::to_string(kWorkstations) + " workstations posting receipts";
+        names.push_back(rate);
+        benchmark::RegisterBenchmark(rate.c_str(),
+                                     [&config](benchmark::State& s) { postingRate(s, config); })
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
         TableReporter reporter(names);
         benchmark::RunSpecifiedBenchmarks(&reporter);
     } catch (const std::exception& e) {

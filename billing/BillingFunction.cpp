@@ -58,57 +58,59 @@ void invoicesave(const QString& mode, const InvoiceRow& row, const QSqlDatabase&
 
 void cashreceiptsave(const QString& mode, const CashReceiptRow& row, const QSqlDatabase& db) {
     checkMode(mode);
-    SqlQuery q(db);
+    // Kept prepared: a receipt's row is written under the receipt number's key lock.
+    QString text;
     if (mode == kInsert)
-        q.prepare(QStringLiteral(
+        text = QStringLiteral(
             "insert into cashreceipt (  r_no , fy , firm , id ,sn  , inv_no , amount , staff , "
             "cash , bankname ,chequeno ,cheque_date ,ac_code ,userid, deposit_date, ddate, total, "
             "discount, tds, new, remarks, mobileno, docno, staff1, ledgerpost, cheque_state )\n"
             " values (  :r_no , :fy , :firm , :id ,:sn  , :inv_no , :amount , :staff , :cash , "
             ":bankname ,:chequeno ,:cheque_date ,:ac_code ,:userid, :deposit_date, :ddate, "
             ":total, :discount, :tds, :new, :remarks, :mobileno, :docno, :staff1, :ledgerpost, "
-            ":cheque_state ) "));
+            ":cheque_state ) ");
     else
-        q.prepare(QStringLiteral(
+        text = QStringLiteral(
             " update cashreceipt set  fy=:fy , firm=:firm , id=:id ,sn=:sn  , inv_no=:inv_no , "
             "amount=:amount , staff=:staff , \n"
             " cash=:cash , bankname=:bankname ,chequeno=:chequeno ,cheque_date=:cheque_date "
             ",ac_code=:ac_code ,userid=:userid, deposit_date=:deposit_date, ddate=:ddate, "
             "total=:total, \n"
             " discount=:discount, tds=:tds, new=:new, remarks=:remarks, mobileno=:mobileno, "
-            "docno=:docno, staff1=:staff1, ledgerpost=:ledgerpost where r_no=:r_no "));
-    q.bind(QStringLiteral(":r_no"), row.r_no)
-        .bind(QStringLiteral(":fy"), row.fy)
-        .bind(QStringLiteral(":firm"), row.firm)
-        .bind(QStringLiteral(":id"), row.id)
-        .bind(QStringLiteral(":sn"), row.sn)
-        .bind(QStringLiteral(":inv_no"), row.inv_no)
-        .bind(QStringLiteral(":amount"), row.amount.toSql())
-        .bind(QStringLiteral(":staff"), row.staff)
-        .bind(QStringLiteral(":cash"), row.cash ? 1 : 0)
-        .bind(QStringLiteral(":bankname"), row.bankname)
-        .bind(QStringLiteral(":chequeno"), row.chequeno)
-        .bind(QStringLiteral(":cheque_date"), row.cheque_date)
-        .bind(QStringLiteral(":ac_code"), row.ac_code)
-        .bind(QStringLiteral(":userid"), row.userid)
-        .bind(QStringLiteral(":deposit_date"), row.deposit_date)
-        .bind(QStringLiteral(":ddate"), row.ddate)
-        .bind(QStringLiteral(":total"), row.total.toSql())
-        .bind(QStringLiteral(":discount"), row.discount.toSql())
-        .bind(QStringLiteral(":tds"), row.tds.toSql())
-        // The yes/no columns are 0/1 numbers here.
-        .bind(QStringLiteral(":new"), 1)
-        .bind(QStringLiteral(":remarks"), row.remarks)
-        .bind(QStringLiteral(":mobileno"), row.mobileno)
-        .bind(QStringLiteral(":docno"), row.docno)
-        .bind(QStringLiteral(":staff1"), row.staff1)
-        .bind(QStringLiteral(":ledgerpost"), row.ledgerpost ? 1 : 0);
+            "docno=:docno, staff1=:staff1, ledgerpost=:ledgerpost where r_no=:r_no ");
+    QVariantMap binds{{QStringLiteral(":r_no"), row.r_no},
+                      {QStringLiteral(":fy"), row.fy},
+                      {QStringLiteral(":firm"), row.firm},
+                      {QStringLiteral(":id"), row.id},
+                      {QStringLiteral(":sn"), row.sn},
+                      {QStringLiteral(":inv_no"), row.inv_no},
+                      {QStringLiteral(":amount"), row.amount.toSql()},
+                      {QStringLiteral(":staff"), row.staff},
+                      {QStringLiteral(":cash"), row.cash ? 1 : 0},
+                      {QStringLiteral(":bankname"), row.bankname},
+                      {QStringLiteral(":chequeno"), row.chequeno},
+                      {QStringLiteral(":cheque_date"), row.cheque_date},
+                      {QStringLiteral(":ac_code"), row.ac_code},
+                      {QStringLiteral(":userid"), row.userid},
+                      {QStringLiteral(":deposit_date"), row.deposit_date},
+                      {QStringLiteral(":ddate"), row.ddate},
+                      {QStringLiteral(":total"), row.total.toSql()},
+                      {QStringLiteral(":discount"), row.discount.toSql()},
+                      {QStringLiteral(":tds"), row.tds.toSql()},
+                      // The yes/no columns are 0/1 numbers here.
+                      {QStringLiteral(":new"), 1},
+                      {QStringLiteral(":remarks"), row.remarks},
+                      {QStringLiteral(":mobileno"), row.mobileno},
+                      {QStringLiteral(":docno"), row.docno},
+                      {QStringLiteral(":staff1"), row.staff1},
+                      {QStringLiteral(":ledgerpost"), row.ledgerpost ? 1 : 0}};
     // A new cheque is received, even one taken with an invoice and so marked posted; the
     // caller keeps its history.
     if (mode == kInsert)
-        q.bind(QStringLiteral(":cheque_state"), row.cash ? QVariant(QMetaType(QMetaType::QString))
-                                                         : QVariant(chequestate::kReceived));
-    q.exec();
+        binds.insert(QStringLiteral(":cheque_state"), row.cash
+                                                          ? QVariant(QMetaType(QMetaType::QString))
+                                                          : QVariant(chequestate::kReceived));
+    lookupRow(text, binds, db);
 }
 
 void clientmobilesave(int id, const QString& mobile, const QSqlDatabase& db) {
@@ -131,21 +133,16 @@ QString nextinvoiceno(const Dialect& d, const QString& prefix, const QString& he
                     QStringLiteral("fy=") + quoted(prefix), db);
 }
 
-QString nextreceiptno(const Dialect& d, const QString& prefix, int firm, const QString& firmType,
+QString nextreceiptno(const Dialect&, const QString& prefix, int firm, const QString& firmType,
                       const QSqlDatabase& db) {
-    const QString where =
-        QStringLiteral("FIRM=") + num(firm) + QStringLiteral(" AND FY=") + quoted(prefix);
-    const QString next = nextcode(d, prefix, firmType, QStringLiteral("RE"),
-                                  QStringLiteral("cashreceipt"), QStringLiteral("r_NO"), where, db);
-    // A cancelled receipt keeps its number: the next one comes after it too.
-    const QString cancelled =
-        lookupValue(QStringLiteral("select max(r_no) from cashreceipt_cancelled where firm=:firm "
-                                   "and fy=:fy"),
-                    {{QStringLiteral(":firm"), firm}, {QStringLiteral(":fy"), prefix}}, db)
-            .toString();
-    if (!cancelled.isEmpty() && cancelled.left(4) == next.left(4) && cancelled >= next)
-        return incrementcode(cancelled);
-    return next;
+    // One round trip: a posting holds the key lock from here to its commit.
+    return lookupValue(QStringLiteral("select next_receipt_no(:fy, :firm, :firmtype, :lock)"),
+                       {{QStringLiteral(":fy"), prefix},
+                        {QStringLiteral(":firm"), firm},
+                        {QStringLiteral(":firmtype"), firmType},
+                        {QStringLiteral(":lock"), inTransaction(db)}},
+                       db)
+        .toString();
 }
 
 StaffContact emplistbyid(const Dialect& d, int staffId, const QSqlDatabase& db) {

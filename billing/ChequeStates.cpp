@@ -7,18 +7,19 @@
 namespace orv {
 
 void chequestatesave(const ChequeStateEntry& entry, const QSqlDatabase& db) {
-    SqlQuery(db)
-        .prepare(QStringLiteral("insert into cheque_state_history (r_no, state, ddate, reason, "
-                                "userid, station) values (:r_no, :state, :ddate, :reason, "
-                                ":userid, :station)"))
-        .bind(QStringLiteral(":r_no"), entry.rNo)
-        .bind(QStringLiteral(":state"), entry.state)
-        .bind(QStringLiteral(":ddate"), entry.day)
-        .bind(QStringLiteral(":reason"),
-              entry.reason.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : entry.reason)
-        .bind(QStringLiteral(":userid"), entry.userId)
-        .bind(QStringLiteral(":station"), computername())
-        .exec();
+    // Kept prepared: a cheque receipt writes it under the receipt number's key lock.
+    lookupRow(QStringLiteral("insert into cheque_state_history (r_no, state, ddate, reason, "
+                             "userid, station) values (:r_no, :state, :ddate, :reason, "
+                             ":userid, :station)"),
+              {{QStringLiteral(":r_no"), entry.rNo},
+               {QStringLiteral(":state"), entry.state},
+               {QStringLiteral(":ddate"), entry.day},
+               {QStringLiteral(":reason"), entry.reason.isEmpty()
+                                               ? QVariant(QMetaType(QMetaType::QString))
+                                               : QVariant(entry.reason)},
+               {QStringLiteral(":userid"), entry.userId},
+               {QStringLiteral(":station"), computername()}},
+              db);
 }
 
 std::optional<Refusal> bouncedreceiptrefusal(const QString& rNo, bool lock,

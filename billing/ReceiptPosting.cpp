@@ -20,15 +20,13 @@ struct LockedInvoice {
 
 // The invoice of this contract row, locked until the end of the transaction.
 std::optional<LockedInvoice> lockInvoice(const QString& invNo, int sn, const QSqlDatabase& db) {
-    SqlQuery q(db);
-    q.prepare(QStringLiteral("select amount-paid as due, staff, naration from invoice "
-                             "where inv_no=:inv_no and sn=:sn and cancelled_at is null for update"))
-        .bind(QStringLiteral(":inv_no"), invNo)
-        .bind(QStringLiteral(":sn"), sn)
-        .exec();
-    if (!q.next())
+    const QVariantList row =
+        lookupRow(QStringLiteral("select amount-paid as due, staff, naration from invoice where "
+                                 "inv_no=:inv_no and sn=:sn and cancelled_at is null for update"),
+                  {{QStringLiteral(":inv_no"), invNo}, {QStringLiteral(":sn"), sn}}, db);
+    if (row.isEmpty())
         return std::nullopt;
-    return LockedInvoice{Amount::fromSql(q.value(0)), q.value(1).toInt(), q.value(2).toString()};
+    return LockedInvoice{Amount::fromSql(row.at(0)), row.at(1).toInt(), row.at(2).toString()};
 }
 
 Refusal notThisClients(const QString& invNo) {
@@ -129,6 +127,23 @@ ReceiptPosted ReceiptPosting::post(const QSqlDatabase& db) {
         throw PostingRefused({QStringLiteral("cbofirm"),
                               QStringLiteral("Bill From: the firm has no receipt letter; set it "
                                              "in the company setup.")});
+    // Everything that needs no receipt number comes first: the number's key lock, which
+    // every workstation's receipt waits for, is then held only for the rows that carry it.
+    const QDate chequeDate = bstoad(d.chequeDateText, db);
+    const QDate depositDate = bstoad(d.depositDateText, db);
+    const QDate serverDay = d.cash ? servertoday(m_dialect, db) : QDate();
+    lookupRow(
+        QStringLiteral("update invoice set paid=paid+:amount where inv_no=:inv_no and sn=:sn"),
+        {{QStringLiteral(":amount"), d.net().toSql()},
+         {QStringLiteral(":inv_no"), d.invNo},
+         {QStringLiteral(":sn"), d.sn}},
+        db);
+    if (d.saveMobile && d.mobile.size() == 10)
+        clientmobilesave(d.clientId, d.mobile, db);
+    if (d.savePan && d.pan.size() == 9)
+        clientregnosave(d.sn, d.pan, db);
+    step(PostStep::InvoiceUpdated);
+
     const QString number = nextreceiptno(m_dialect, d.prefix, d.firm, firmType, db);
     m_number = number;
     step(PostStep::Numbered);
@@ -145,10 +160,10 @@ ReceiptPosted ReceiptPosting::post(const QSqlDatabase& db) {
     row.cash = d.cash;
     row.bankname = d.bankName;
     row.chequeno = d.chequeNo;
-    row.cheque_date = bstoad(d.chequeDateText, db);
+    row.cheque_date = chequeDate;
     row.ac_code = d.depositAccount;
     row.userid = d.userId;
-    row.deposit_date = bstoad(d.depositDateText, db);
+    row.deposit_date = depositDate;
     row.ddate = d.workingDate;
     row.total = d.total;
     row.discount = d.discount;
@@ -163,22 +178,9 @@ ReceiptPosted ReceiptPosting::post(const QSqlDatabase& db) {
         chequestatesave({number, chequestate::kReceived, d.workingDate, QString(), d.userId}, db);
     step(PostStep::DocumentWritten);
 
-    SqlQuery(db)
-        .prepare(QStringLiteral("update invoice set paid=paid+:amount where inv_no=:inv_no "
-                                "and sn=:sn"))
-        .bind(QStringLiteral(":amount"), d.net().toSql())
-        .bind(QStringLiteral(":inv_no"), d.invNo)
-        .bind(QStringLiteral(":sn"), d.sn)
-        .exec();
-    if (d.saveMobile && d.mobile.size() == 10)
-        clientmobilesave(d.clientId, d.mobile, db);
-    if (d.savePan && d.pan.size() == 9)
-        clientregnosave(d.sn, d.pan, db);
-    step(PostStep::InvoiceUpdated);
-
     if (d.cash) {
-        const QDate serverDay = servertoday(m_dialect, db);
         const QString suffix = QLatin1Char(' ') + d.chequeNo;
+        QList<LedgerLine> lines;
         const auto line = [&](int lineSn, int account, const QString& narration,
                               const Amount& debit, const Amount& credit) {
             LedgerLine l;
@@ -193,7 +195,7 @@ ReceiptPosted ReceiptPosting::post(const QSqlDatabase& db) {
             l.date1 = serverDay;
             l.debit = debit;
             l.credit = credit;
-            ledgerinsert(l, db);
+            lines.append(l);
         };
         if (d.total > Amount()) {
             line(1, d.depositAccount, d.clientName + suffix, d.total, Amount());
@@ -204,6 +206,7 @@ ReceiptPosted ReceiptPosting::post(const QSqlDatabase& db) {
             line(2, d.clientAccount, QStringLiteral("TDS: ") + invoice->narration + suffix,
                  Amount(), d.tds);
         }
+        ledgerinsert(lines, db);
     }
     step(PostStep::LedgerWritten);
     step(PostStep::Committing);

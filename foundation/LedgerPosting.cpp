@@ -22,4 +22,36 @@ void ledgerinsert(const LedgerLine& line, const QSqlDatabase& db) {
               db);
 }
 
+void ledgerinsert(const QList<LedgerLine>& lines, const QSqlDatabase& db) {
+    if (lines.isEmpty())
+        return;
+    QString text = QStringLiteral("insert into Ledger (sn, firm, vr_no, ddate, ddate1, ac_code, "
+                                  "inv_no, naration, debit, credit, vr_type) values ");
+    QVariantMap binds;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const LedgerLine& l = lines.at(i);
+        const QString n = QString::number(i);
+        QStringList names;
+        const auto add = [&](const char* column, const QVariant& value) {
+            const QString name = QLatin1Char(':') + QLatin1String(column) + n;
+            names << name;
+            binds.insert(name, value);
+        };
+        add("sn", l.sn);
+        add("firm", l.firm);
+        add("vr_no", l.vrNo);
+        add("ddate", l.date);
+        add("ddate1", l.date1);
+        add("ac_code", l.acCode);
+        add("inv_no", l.invNo);
+        add("naration", l.narration.left(50));
+        add("debit", l.debit.toSql());
+        add("credit", l.credit.toSql());
+        add("vr_type", l.vrType);
+        text += (i > 0 ? QStringLiteral(", (") : QStringLiteral("(")) +
+                names.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    lookupRow(text, binds, db);
+}
+
 } // namespace orv

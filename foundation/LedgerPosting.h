@@ -4,6 +4,7 @@
 #include "Db.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 namespace orv {
@@ -25,5 +26,7 @@ struct LedgerLine {
 };
 
 void ledgerinsert(const LedgerLine& line, const QSqlDatabase& db = mainDb());
+// A voucher's lines in one statement, in their order.
+void ledgerinsert(const QList<LedgerLine>& lines, const QSqlDatabase& db = mainDb());
 
 } // namespace orv

@@ -194,8 +194,9 @@ private slots:
         d.collector = 2;
         orv::ReceiptPosting posting(d, kPostgres);
         const QString rNo = posting.post().receiptNo;
-        QCOMPARE(f.logged(mark), QStringList({QStringLiteral("cashreceipt INSERT ") + rNo,
-                                              QStringLiteral("invoice UPDATE KASL0000002"),
+        // The invoice's paid is written before the receipt takes its number.
+        QCOMPARE(f.logged(mark), QStringList({QStringLiteral("invoice UPDATE KASL0000002"),
+                                              QStringLiteral("cashreceipt INSERT ") + rNo,
                                               QStringLiteral("ledger INSERT ") + rNo,
                                               QStringLiteral("ledger INSERT ") + rNo}));
         const QJsonObject paid = f.changes(QStringLiteral("invoice"), QStringLiteral("KASL0000002"))

@@ -2,6 +2,7 @@
 #include "BookPosting.h"
 #include "Dialect.h"
 #include "ErrorReport.h"
+#include "HardwareBillPosting.h"
 #include "InvoicePosting.h"
 #include "ReceiptPosting.h"
 #include "TestMain.h"
@@ -113,7 +114,12 @@ void checkInvariants(BillingFixture& f) {
     for (const char* sql :
          {"select count(*) = coalesce(max(right(inv_no, 7)::int), 0) from invoice",
           "select bool_and(n) from (select count(*) = max(right(r_no, 7)::int) as n from "
-          "cashreceipt group by fy, firm) x"})
+          "cashreceipt group by fy, firm) x",
+          // Hardware bills: numbers unbroken, each bill's lines numbered from 1 without a gap.
+          "select coalesce(bool_and(n), true) from (select count(distinct inv_no) = "
+          "max(right(inv_no, 7)::int) as n from hardwarebill group by fy) x",
+          "select not exists (select 1 from hardwarebill group by inv_no having min(serial) <> 1 "
+          "or max(serial) <> count(*) or count(distinct entryid) <> 1)"})
         QVERIFY2(f.value(QLatin1String(sql)).toBool(), sql);
 }
 
@@ -408,9 +414,9 @@ private slots:
         checkInvariants(f);
     }
 
-    // Workstations post invoices, receipts, cheque clearings and receipt cancels at once, all
-    // on the same invoice beyond its amount: every number once and in order, nothing paid
-    // twice, every voucher balanced.
+    // Workstations post invoices, receipts, hardware bills, cheque clearings and receipt
+    // cancels at once, all on the same invoice beyond its amount: every number once and in
+    // order, nothing paid twice, every voucher balanced, no bill line left behind.
     void workstations_data() {
         QTest::addColumn<int>("count");
         QTest::newRow("two") << 2;
@@ -448,15 +454,25 @@ private slots:
                     .toInt() > 0);
         QCOMPARE(f.value(QStringLiteral("select count(*) from invoice")).toInt(),
                  2 + count * ((posts + 2) / 3));
+        // Every bill whole: two lines each, and its work table emptied.
+        QCOMPARE(f.value(QStringLiteral("select count(distinct inv_no) from hardwarebill")).toInt(),
+                 count * ((posts + 1) / 3));
+        QCOMPARE(f.value(QStringLiteral("select count(*) from hardwarebill")).toInt(),
+                 2 * count * ((posts + 1) / 3));
+        for (int i = 1; i <= count; ++i)
+            QCOMPARE(f.value(QStringLiteral("select count(*) from ") + orv::hardwareWorkTable(i))
+                         .toInt(),
+                     0);
         checkInvariants(f);
     }
 };
 
 namespace {
 
-// One workstation: an invoice with a payment every third post, and a receipt of 10 on one
-// invoice every post, every fourth a cheque; after each, the oldest cheque in hand is cleared
-// and every fifth receipt is cancelled.
+// One workstation: an invoice with a payment every third post, a hardware bill of two lines
+// every third post (its own work table, as each user has), and a receipt of 10 on one invoice
+// every post, every fourth a cheque; after each, the oldest cheque in hand is cleared and every
+// fifth receipt is cancelled.
 int postingWorker(int argc, char** argv) {
     if (argc < 3)
         return 2;
@@ -471,7 +487,29 @@ int postingWorker(int argc, char** argv) {
         session.gDate = QDate(2024, 4, 11);
         session.gUserId = QByteArray(argv[1]).toInt();
         session.gTdsCode = 900;
+        session.curfirm = 1;
+        const QString station = QStringLiteral("WS%1").arg(session.gUserId);
+        const orv::HardwareWorkTable hardware(kPostgres, session.gUserId, station);
+        hardware.create();
         for (int i = 0; i < posts; ++i) {
+            if (i % 3 == 1) {
+                for (const char* particular : {"Printer ribbon", "Fitting"}) {
+                    orv::HardwareItem item;
+                    item.particular = QLatin1String(particular);
+                    item.qty = 2;
+                    item.rate = Amount::fromWhole(150);
+                    item.cost = Amount::fromWhole(100);
+                    hardware.add(item);
+                }
+                orv::HardwareBillDocument b =
+                    orv::HardwareBillDocument::forSession(session, station);
+                b.entryId = session.gUserId * 100000 + i;
+                b.clientId = 2;
+                b.sn = 21;
+                b.clientName = QStringLiteral("Thamel Medical");
+                b.billDateText = QStringLiteral("2080/12/29");
+                orv::HardwareBillPosting(b, kPostgres).post();
+            }
             if (i % 3 == 0) {
                 InvoiceDocument d = InvoiceDocument::forSession(session);
                 d.dateText = QStringLiteral("2080/12/29");
