@@ -2,7 +2,10 @@
 -- keep the open balances per staff and per contract row, and a change stamp tells a
 -- workstation whether anything its dashboards read has moved since its last read.
 
--- An invoice is open while it is live and its amount and paid differ.
+-- An invoice is open while it is live and its amount and paid differ. The kept rows are only
+-- ever added to, so that two workstations writing the same staff's or client's invoices
+-- never overwrite each other's sums; a row whose count fell to 0 stays, owing nothing.
+
 -- Per staff (null staff is a staff of its own): the open invoices and what they still owe.
 create table if not exists dash_staff_due (
     staff integer,
@@ -11,28 +14,53 @@ create table if not exists dash_staff_due (
 );
 create unique index if not exists dash_staff_due_staff on dash_staff_due (staff) nulls not distinct;
 
--- Per contract row with an open invoice: what is due, paid ahead, due on VAT bills, and the
--- day of the oldest invoice still due.
+-- Per contract row: the open invoices, what is due on them, what was paid ahead, and what is
+-- due on VAT bills.
 create table if not exists dash_client_due (
     sn      integer primary key,
+    cnt     integer not null default 0,
+    due     numeric not null default 0,
+    advance numeric not null default 0,
+    vatbill numeric not null default 0
+);
+
+-- What the statements of a transaction added, folded into the kept rows when it commits:
+-- every transaction then takes the kept rows' locks last and in one order, so that they
+-- never stand in the way of its other locks. client false: key is a staff, true: a contract
+-- row.
+create table if not exists dash_pending (
+    client  boolean not null,
+    key     integer,
+    cnt     integer not null,
+    amt     numeric not null,
     due     numeric not null,
     advance numeric not null,
-    vatbill numeric not null,
-    oldest  date
+    vatbill numeric not null
 );
 
 -- Moves whenever a table a dashboard reads is written; never goes back.
 create sequence if not exists dash_change;
 
--- The open invoices of one contract row set, summed afresh.
+-- One open invoice taken away (d = -1) or made (+1).
+drop type if exists dash_open_change cascade;
+create type dash_open_change as (
+    d            integer,
+    staff        integer,
+    sn           integer,
+    amount       numeric,
+    paid         numeric,
+    original_inv smallint
+);
+
+-- The sums of the contract rows given, afresh from their open invoices.
 create or replace function dash_client_due_of(p_sns integer[])
-returns table (sn integer, due numeric, advance numeric, vatbill numeric, oldest date)
+returns table (sn integer, cnt integer, due numeric, advance numeric, vatbill numeric)
 language sql stable as $$
     select i.sn,
+           count(*)::integer,
            sum(greatest(i.amount - i.paid, 0)),
            sum(greatest(i.paid - i.amount, 0)),
-           sum(case when i.original_inv = 1 then greatest(i.amount - i.paid, 0) else 0 end),
-           min(i.ddate) filter (where i.amount > i.paid)
+           sum(case when i.original_inv = 1 then greatest(i.amount - i.paid, 0) else 0 end)
     from invoice i
     where i.sn = any (p_sns)
       and i.amount <> i.paid
@@ -40,45 +68,103 @@ language sql stable as $$
     group by i.sn
 $$;
 
--- After each invoice statement: the open rows it took away count -1 and those it made +1;
--- rows it rewrote unchanged cancel out, so a print count or a remark writes no balance.
+-- After each invoice statement: the open rows it took away and those it made, as pending
+-- additions; rows it rewrote unchanged cancel out, so a print count or a remark adds nothing.
 create or replace function dash_due_keep() returns trigger
 language plpgsql as $$
 declare
-    v_open constant text := 'select r.staff, r.sn, r.amount, r.paid, r.ddate, r.original_inv
-                             from %I r where r.cancelled_at is null and r.amount <> r.paid';
-    v_none constant text := 'select r.staff, r.sn, r.amount, r.paid, r.ddate, r.original_inv
-                             from invoice r where false';
-    v_changes text;
-    v_sns integer[];
+    v_changes dash_open_change[];
 begin
-    v_changes := format('with o as (%s), n as (%s)
-                         select -1 as d, g.* from (select * from o except all select * from n) g
-                         union all
-                         select 1, c.* from (select * from n except all select * from o) c',
-                        case when tg_op = 'INSERT' then v_none else format(v_open, 'old_rows') end,
-                        case when tg_op = 'DELETE' then v_none else format(v_open, 'new_rows') end);
-    execute format('insert into dash_staff_due as s (staff, cnt, amt)
-                    select x.staff, sum(x.d), sum(x.d * (x.amount - x.paid))
-                    from (%s) x
-                    group by x.staff
-                    having sum(x.d) <> 0 or sum(x.d * (x.amount - x.paid)) <> 0
-                    order by x.staff
-                    on conflict (staff) do update
-                        set cnt = s.cnt + excluded.cnt, amt = s.amt + excluded.amt',
-                   v_changes);
-    execute format('select array_agg(distinct x.sn order by x.sn) from (%s) x
-                    where x.sn is not null', v_changes)
-        into v_sns;
-    if v_sns is not null then
-        delete from dash_client_due k where k.sn = any (v_sns);
-        insert into dash_client_due (sn, due, advance, vatbill, oldest)
-        select * from dash_client_due_of(v_sns);
+    if tg_op = 'INSERT' then
+        select array_agg(row(1, n.staff, n.sn, n.amount, n.paid, n.original_inv)::dash_open_change)
+        into v_changes
+        from new_rows n
+        where n.cancelled_at is null and n.amount <> n.paid;
+    elsif tg_op = 'DELETE' then
+        select array_agg(row(-1, o.staff, o.sn, o.amount, o.paid, o.original_inv)::dash_open_change)
+        into v_changes
+        from old_rows o
+        where o.cancelled_at is null and o.amount <> o.paid;
+    else
+        with o as (
+            select r.staff, r.sn, r.amount, r.paid, r.original_inv
+            from old_rows r
+            where r.cancelled_at is null and r.amount <> r.paid
+        ),
+        n as (
+            select r.staff, r.sn, r.amount, r.paid, r.original_inv
+            from new_rows r
+            where r.cancelled_at is null and r.amount <> r.paid
+        )
+        select array_agg(c) into v_changes
+        from (select row(-1, g.*)::dash_open_change as c
+              from (select * from o except all select * from n) g
+              union all
+              select row(1, g.*)::dash_open_change
+              from (select * from n except all select * from o) g) x;
+    end if;
+    if v_changes is not null then
+        insert into dash_pending (client, key, cnt, amt, due, advance, vatbill)
+        select false, x.staff, sum(x.d), sum(x.d * (x.amount - x.paid)), 0, 0, 0
+        from unnest(v_changes) x
+        group by x.staff
+        having sum(x.d) <> 0 or sum(x.d * (x.amount - x.paid)) <> 0
+        union all
+        select true, x.sn, sum(x.d), sum(x.d * (x.amount - x.paid)),
+               sum(x.d * greatest(x.amount - x.paid, 0)),
+               sum(x.d * greatest(x.paid - x.amount, 0)),
+               sum(x.d * case when x.original_inv = 1 then greatest(x.amount - x.paid, 0)
+                              else 0 end)
+        from unnest(v_changes) x
+        where x.sn is not null
+        group by x.sn;
+        perform set_config('orvante.dash_pending', 'on', true);
     end if;
     perform nextval('dash_change');
     return null;
 end
 $$;
+
+-- At the commit: the transaction's pending additions into the kept rows, staff first, each in
+-- key order. The first of its pending rows does it for all.
+create or replace function dash_fold() returns trigger
+language plpgsql as $$
+declare
+    v_rows dash_pending[];
+begin
+    if coalesce(current_setting('orvante.dash_pending', true), '') <> 'on' then
+        return null;
+    end if;
+    perform set_config('orvante.dash_pending', 'off', true);
+    with mine as (delete from dash_pending returning *)
+    select array_agg(m) into v_rows from mine m;
+    insert into dash_staff_due as k (staff, cnt, amt)
+    select p.key, sum(p.cnt), sum(p.amt)
+    from unnest(v_rows) p
+    where not p.client
+    group by p.key
+    having sum(p.cnt) <> 0 or sum(p.amt) <> 0
+    order by p.key
+    on conflict (staff) do update
+        set cnt = k.cnt + excluded.cnt, amt = k.amt + excluded.amt;
+    insert into dash_client_due as k (sn, cnt, due, advance, vatbill)
+    select p.key, sum(p.cnt), sum(p.due), sum(p.advance), sum(p.vatbill)
+    from unnest(v_rows) p
+    where p.client
+    group by p.key
+    having sum(p.cnt) <> 0 or sum(p.due) <> 0 or sum(p.advance) <> 0 or sum(p.vatbill) <> 0
+    order by p.key
+    on conflict (sn) do update
+        set cnt = k.cnt + excluded.cnt, due = k.due + excluded.due,
+            advance = k.advance + excluded.advance, vatbill = k.vatbill + excluded.vatbill;
+    return null;
+end
+$$;
+
+drop trigger if exists dash_pending_fold on dash_pending;
+create constraint trigger dash_pending_fold after insert on dash_pending
+    deferrable initially deferred
+    for each row execute function dash_fold();
 
 drop trigger if exists invoice_dash_due_insert on invoice;
 drop trigger if exists invoice_dash_due_update on invoice;
@@ -130,7 +216,7 @@ begin
     where i.amount <> i.paid
     group by i.staff;
     delete from dash_client_due;
-    insert into dash_client_due (sn, due, advance, vatbill, oldest)
+    insert into dash_client_due (sn, cnt, due, advance, vatbill)
     select * from dash_client_due_of(array(select distinct i.sn from invoice i
                                            where i.sn is not null and i.amount <> i.paid));
     perform nextval('dash_change');
@@ -262,7 +348,11 @@ begin
     with owed as (
         select case when coalesce(c.ac_code, 0) <> 0 then c.ac_code else -c.sn end as acc,
                c.sn, c.id, c.firmname, c.regno, p.due, p.advance, p.vatbill, p.oldest
-        from dash_client_due p
+        from (select k.sn, k.due, k.advance, k.vatbill,
+                     (select min(i.ddate) from invoice_live i
+                      where i.sn = k.sn and i.amount > i.paid) as oldest
+              from dash_client_due k
+              where k.cnt <> 0) p
         join client c on c.sn = p.sn
     ),
     open_inv as (

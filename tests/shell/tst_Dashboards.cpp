@@ -220,15 +220,15 @@ select (select count(*) from (
              except all
              select staff, cnt::bigint, amt from dash_staff_due where cnt <> 0)) s)
      + (select count(*) from (
-            (select * from dash_client_due
+            (select * from dash_client_due where cnt <> 0
              except all
              select * from dash_client_due_of(array(select sn from invoice)))
             union all
             (select * from dash_client_due_of(array(select sn from invoice))
              except all
-             select * from dash_client_due)) c),
+             select * from dash_client_due where cnt <> 0)) c),
        (select count(*) from dash_staff_due where cnt <> 0),
-       (select count(*) from dash_client_due),
+       (select count(*) from dash_client_due where cnt <> 0),
        (select last_value from dash_change))");
         const auto read = [&] {
             QSqlQuery q(db.db());
