@@ -345,15 +345,19 @@ language plpgsql stable
 set random_page_cost = 1.1 as $$
 begin
     return query
-    with owed as (
+    with oldest as (
+        select i.sn, min(i.ddate) as oldest
+        from invoice_live i
+        where i.amount > i.paid
+        group by i.sn
+    ),
+    owed as (
         select case when coalesce(c.ac_code, 0) <> 0 then c.ac_code else -c.sn end as acc,
-               c.sn, c.id, c.firmname, c.regno, p.due, p.advance, p.vatbill, p.oldest
-        from (select k.sn, k.due, k.advance, k.vatbill,
-                     (select min(i.ddate) from invoice_live i
-                      where i.sn = k.sn and i.amount > i.paid) as oldest
-              from dash_client_due k
-              where k.cnt <> 0) p
+               c.sn, c.id, c.firmname, c.regno, p.due, p.advance, p.vatbill, d.oldest
+        from dash_client_due p
         join client c on c.sn = p.sn
+        left join oldest d on d.sn = p.sn
+        where p.cnt <> 0
     ),
     open_inv as (
         select o.acc, min(o.sn) as sn, sum(o.due) as due, sum(o.advance) as advance,
@@ -374,7 +378,8 @@ begin
     left join clientinfo ci on ci.id = r.id
     left join emplist e on e.id = ci.staff
     left join ac_code a on a.ac_code = o.acc
-    order by coalesce(e.empname, ''), o.due desc;
+    -- Rows of one staff owing the same come in account order, not as the plan falls.
+    order by coalesce(e.empname, ''), o.due desc, o.acc;
 end
 $$;
 
