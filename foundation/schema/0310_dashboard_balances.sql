@@ -205,10 +205,13 @@ end
 $$;
 
 -- Sums the kept balances afresh from the invoices, for data written while the triggers were
--- off (a restore, a bulk load).
+-- off (a restore, a bulk load). What this transaction's writes left pending is in the new
+-- sums already.
 create or replace function dash_rebuild() returns void
 language plpgsql as $$
 begin
+    delete from dash_pending;
+    perform set_config('orvante.dash_pending', 'off', true);
     delete from dash_staff_due;
     insert into dash_staff_due (staff, cnt, amt)
     select i.staff, count(*), sum(i.amount - i.paid)

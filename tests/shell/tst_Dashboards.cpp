@@ -207,6 +207,10 @@ update invoice set paid = paid + 100 where inv_no = 'NASL0000002';
              "update config set value = (select prefix from fiscalyr where fiscalyear = 'FY8485') "
              "where item = 'PREFIX'"},
             {"rebuild", "select dash_rebuild()"},
+            {"load and rebuild at once",
+             "begin; insert into invoice (inv_no, fy, firm, ddate, sn, id, amount, paid, staff, "
+             "original_inv) values ('NASL0000007', 'N', 1, date '%1' - 1, 3, 3, 400, 0, 1, 0); "
+             "select dash_rebuild(); commit"},
         };
         const QString kept = QStringLiteral(R"(
 select (select count(*) from (
@@ -250,11 +254,11 @@ select (select count(*) from (
             QVERIFY2(after.at(3) > before.at(3), w.name);
             before = after;
         }
-        // What is left open: 1000 - 400 moved to HIMAL, 500 with RAJU, 750 with no staff (read
-        // as 0).
+        // What is left open: GITA 1000 - 400 moved to HIMAL and the loaded 400, RAJU 500, and
+        // 750 with no staff (read as 0).
         const auto r = rows(db.db(), QStringLiteral("select * from sp_StaffDueSummary()"),
                             QStringLiteral("staff"));
-        QCOMPARE(amount(r.value(QStringLiteral("1")).value("amt")), QStringLiteral("600.00"));
+        QCOMPARE(amount(r.value(QStringLiteral("1")).value("amt")), QStringLiteral("1000.00"));
         QCOMPARE(amount(r.value(QStringLiteral("2")).value("amt")), QStringLiteral("500.00"));
         QCOMPARE(amount(r.value(QStringLiteral("0")).value("amt")), QStringLiteral("750.00"));
     }
