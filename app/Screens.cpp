@@ -25,9 +25,7 @@ void registerScreens(Startup& startup, Prompter& prompter) {
     Session& session = startup.session;
     QWidget* menu = &startup.mainMenu;
     const auto dataConnect = [&startup] {
-        if (startup.dm.opendatabase(DataModule::Main, startup.session.alias))
-            startup.dm.openadoconnection(DataModule::Ado, startup.session.alias,
-                                         startup.session.gDatabase, QString());
+        startup.dm.opendatabase(DataModule::Main, startup.session.alias);
     };
     const auto visitEntry = [&startup, &prompter](QWidget* parent) {
         TClientVisit_frm screen(startup.session, startup.dm, startup.dm.workstation(), prompter,

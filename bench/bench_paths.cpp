@@ -648,6 +648,22 @@ std::vector<Path> paths(Bench& b) {
                     },
                     nothing, closeProgram});
 
+    // The main menu's timer: a refresh when nothing its grids show moved, and one after a
+    // write (an invoice rewritten unchanged, which moves the change stamp all the same).
+    const auto refresh = [program] {
+        program().startup.mainMenu.refreshDashboards();
+        quiet(program());
+    };
+    list.push_back({"dashboard refresh, nothing changed", openProgram, nothing, refresh, nothing,
+                    closeProgram});
+    list.push_back({"dashboard refresh, after a write", openProgram,
+                    [&b] {
+                        b.execCount(
+                            QStringLiteral("update invoice set paid = paid where inv_no = '%1'")
+                                .arg(b.subject().invNo));
+                    },
+                    refresh, nothing, closeProgram});
+
     // The client search as the client screen opens it: the snapshot and the whole list. As
     // for every path, the window is built before the clock starts; what its opening reads
     // and shows is timed.

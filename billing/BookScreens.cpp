@@ -24,9 +24,7 @@ void registerBookScreens(Startup& startup, Prompter& prompter) {
                 editor.mode = EditMode::Edit;
                 editor.inv_no = invNo;
                 editor.dataConnect = [&startup] {
-                    if (startup.dm.opendatabase(DataModule::Main, startup.session.alias))
-                        startup.dm.openadoconnection(DataModule::Ado, startup.session.alias,
-                                                     startup.session.gDatabase, QString());
+                    startup.dm.opendatabase(DataModule::Main, startup.session.alias);
                 };
                 execModal(editor);
             };

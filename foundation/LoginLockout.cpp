@@ -6,9 +6,9 @@ namespace orv {
 
 namespace {
 
-int configCount(const QString& item, int fallback, const QSqlDatabase& db) {
+int configCount(const QString& text, int fallback) {
     bool ok = false;
-    const int value = readconfig(item, db).trimmed().toInt(&ok);
+    const int value = text.trimmed().toInt(&ok);
     if (!ok)
         return fallback;
     return qMax(1, value);
@@ -17,9 +17,12 @@ int configCount(const QString& item, int fallback, const QSqlDatabase& db) {
 } // namespace
 
 LockoutPolicy lockoutpolicy(const QSqlDatabase& db) {
+    const QString failures = QStringLiteral("LOGIN-LOCK-FAILURES");
+    const QString minutes = QStringLiteral("LOGIN-LOCK-MINUTES");
+    const QHash<QString, QString> c = readconfigs({failures, minutes}, db);
     LockoutPolicy p;
-    p.failures = configCount(QStringLiteral("LOGIN-LOCK-FAILURES"), p.failures, db);
-    p.minutes = configCount(QStringLiteral("LOGIN-LOCK-MINUTES"), p.minutes, db);
+    p.failures = configCount(c.value(failures), p.failures);
+    p.minutes = configCount(c.value(minutes), p.minutes);
     return p;
 }
 

@@ -5,8 +5,8 @@
 #include "DataModule.h"
 #include "Dialect.h"
 #include "ErrorReport.h"
-#include "Fields.h"
 #include "Errors.h"
+#include "Fields.h"
 #include "Prompter.h"
 #include "Session.h"
 #include "ShellFunction.h"
@@ -321,8 +321,7 @@ void TDateRangeFrm::setClicked() {
 }
 
 void TDateRangeFrm::reconnect() {
-    if (m_dm.opendatabase(DataModule::Main, m_session.alias))
-        m_dm.openadoconnection(DataModule::Ado, m_session.alias, m_session.gDatabase, QString());
+    m_dm.opendatabase(DataModule::Main, m_session.alias);
 }
 
 } // namespace orv

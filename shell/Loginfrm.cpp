@@ -243,11 +243,6 @@ void TLoginfrm::aliasExit() {
         ComboBox1->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (!m_dm.openadoconnection(DataModule::Ado, alias, m_session.gDatabase,
-                                QStringLiteral("SQL"))) {
-        ComboBox1->setFocus(Qt::OtherFocusReason);
-        return;
-    }
     try {
         m_workstation.makeworkfolders(alias);
     } catch (const FileError& e) {

@@ -35,6 +35,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace orv {
 
@@ -487,8 +488,23 @@ void TMainMenufrm::refreshDashboards() {
     if (m_refreshing || m_ended || !db.isOpen() || inTransaction(db))
         return;
     m_refreshing = true;
+    // One small read says whether anything the grids show moved since they were read.
+    QString stamp;
+    std::optional<DbError> failed;
+    try {
+        stamp = lookupValue(QStringLiteral("select dash_stamp()"), {}, db).toString() +
+                QLatin1Char(';') + m_session.gDate.toString(Qt::ISODate);
+    } catch (const DbError& e) {
+        failed = e;
+    }
+    if (!failed && stamp == m_dashboardStamp) {
+        m_refreshing = false;
+        return;
+    }
     const bool first = m_logins->columnCount() == 0;
     for (const Dashboard which : {Dashboard::Logins, Dashboard::Visits, Dashboard::StaffDues}) {
+        if (failed)
+            break;
         refreshDashboard(which);
         // The connection went away under the first: the others would only fail the same way.
         if (!db.isOpen())
@@ -505,13 +521,17 @@ void TMainMenufrm::refreshDashboards() {
             failure = m->lastError();
             break;
         }
+    if (failure.isValid())
+        failed = DbError::fromServer(failure, QStringLiteral("dashboard"));
+    // A failed read is tried again at the next tick whatever the stamp says.
+    m_dashboardStamp = failed ? QString() : stamp;
     // Said once, not at every tick; the lists come back by themselves with the connection.
-    if (!failure.isValid()) {
+    if (!failed) {
         m_dashboardsFailing = false;
     } else if (!m_dashboardsFailing) {
         m_dashboardsFailing = true;
-        showError(m_prompter, DbError::fromServer(failure, QStringLiteral("dashboard")),
-                  Outcome::NoWrite, QStringLiteral("The main menu's lists could not be read."));
+        showError(m_prompter, *failed, Outcome::NoWrite,
+                  QStringLiteral("The main menu's lists could not be read."));
     }
     m_refreshing = false;
 }
@@ -670,8 +690,7 @@ void TMainMenufrm::calculator() {
 }
 
 void TMainMenufrm::dataConnect() {
-    if (m_dm.opendatabase(DataModule::Main, m_session.alias))
-        m_dm.openadoconnection(DataModule::Ado, m_session.alias, m_session.gDatabase, QString());
+    m_dm.opendatabase(DataModule::Main, m_session.alias);
 }
 
 void TMainMenufrm::closeEvent(QCloseEvent* event) {

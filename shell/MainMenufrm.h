@@ -62,8 +62,9 @@ public:
     enum class Dashboard { Logins, Visits, StaffDues, DueList };
     // Re-reads one dashboard grid from its procedure.
     void refreshDashboard(Dashboard which);
-    // What the refresh timer does: re-reads the first three grids; a failure is said once
-    // until a refresh succeeds again.
+    // What the refresh timer does: re-reads the first three grids when the server's change
+    // stamp or the day moved since their last read; a failure is said once until a refresh
+    // succeeds again.
     void refreshDashboards();
 
 signals:
@@ -112,6 +113,8 @@ private:
     Screen m_attendanceEntry;
     bool m_refreshing = false;
     bool m_dashboardsFailing = false;
+    // The server's change stamp and the day of the grids' last good read; empty forces one.
+    QString m_dashboardStamp;
     bool m_ended = false;
 
     QLabel* Label1 = nullptr;

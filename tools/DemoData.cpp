@@ -2019,6 +2019,8 @@ DemoSummary Builder::run() {
     execScript(m_db, QStringLiteral("set local orvante.maintenance = on"),
                QStringLiteral("maintenance"));
     write();
+    // The dashboards' kept balances summed once over the loaded invoices.
+    execScript(m_db, QStringLiteral("select dash_rebuild()"), QStringLiteral("dashboard balances"));
     tx.commit();
     say(QStringLiteral("Analysing the tables"));
     execScript(m_db, QStringLiteral("analyze"), QStringLiteral("analyze"));

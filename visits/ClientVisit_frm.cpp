@@ -703,8 +703,7 @@ void TClientVisit_frm::AttendanceEntry() {
 }
 
 void TClientVisit_frm::DataConnect() {
-    if (m_dm.opendatabase(DataModule::Main, m_session.alias))
-        m_dm.openadoconnection(DataModule::Ado, m_session.alias, m_session.gDatabase, QString());
+    m_dm.opendatabase(DataModule::Main, m_session.alias);
 }
 
 void TClientVisit_frm::visitReport(const QString& report, const QString& output) {

@@ -121,6 +121,19 @@ void checkInvariants(BillingFixture& f) {
           "select not exists (select 1 from hardwarebill group by inv_no having min(serial) <> 1 "
           "or max(serial) <> count(*) or count(distinct entryid) <> 1)"})
         QVERIFY2(f.value(QLatin1String(sql)).toBool(), sql);
+    // The dashboards' kept open balances are those of the invoices as they stand.
+    QCOMPARE(f.value(QStringLiteral(
+                         "select (select count(*) from (select coalesce(staff, -1) as staff, cnt, "
+                         "amt from dash_staff_due where cnt <> 0) k full join (select "
+                         "coalesce(staff, -1) as staff, count(*)::integer as cnt, sum(amount - "
+                         "paid) as amt from invoice_live where amount <> paid group by staff) n "
+                         "on n.staff = k.staff where (k.cnt, k.amt) is distinct from (n.cnt, "
+                         "n.amt)) + (select count(*) from (select * from dash_client_due where "
+                         "cnt <> 0) k full join dash_client_due_of(array(select sn from invoice)) "
+                         "n on n.sn = k.sn where (k.cnt, k.due, k.advance, k.vatbill) is distinct "
+                         "from (n.cnt, n.due, n.advance, n.vatbill))"))
+                 .toInt(),
+             0);
 }
 
 // Ends the main connection's server process, as a network failure or a restart would.

@@ -159,6 +159,110 @@ private slots:
         QVERIFY(!r.contains(QStringLiteral("HIMAL HOSPITAL"))); // settled
     }
 
+    // The kept balances after each kind of write, in turn on the same rows, against the
+    // invoices summed afresh; each write moves the change stamp.
+    void keptBalancesFollowWrites() {
+        TestDb db;
+        const QDate day = stopClock(db, QStringLiteral("2083/08/27"));
+        seed(db.db(), day);
+        orv::execScript(db.db(), QStringLiteral(R"(
+insert into cashreceipt (r_no, fy, firm, ddate, sn, id, inv_no, staff, staff1, total, discount,
+                         amount, cash)
+values ('NARE0000004', 'N', 1, '%1', 1, 1, 'NASL0000002', 1, 1, 100, 0, 100, 0);
+update invoice set paid = paid + 100 where inv_no = 'NASL0000002';
+)")
+                                     .arg(day.toString(Qt::ISODate)));
+        struct Write {
+            const char* name;
+            const char* sql;
+        };
+        const Write writes[] = {
+            {"invoice insert",
+             "insert into invoice (inv_no, fy, firm, ddate, sn, id, amount, paid, staff, "
+             "original_inv) values ('NASL0000005', 'N', 1, date '%1' - 2, 2, 2, 700, 0, null, 1), "
+             "('NASL0000006', 'N', 1, date '%1' - 1, 3, 3, 900, 0, 2, 0)"},
+            {"invoice amount edit", "update invoice set amount = 750 where inv_no = 'NASL0000005'"},
+            {"receipt post",
+             "insert into cashreceipt (r_no, fy, firm, ddate, sn, id, inv_no, staff, staff1, "
+             "total, discount, amount) values ('NARE0000005', 'N', 1, '%1', 3, 3, 'NASL0000006', "
+             "2, 2, 900, 0, 900); "
+             "update invoice set paid = paid + 900 where inv_no = 'NASL0000006'"},
+            {"receipt cancel", "select * from sp_CashReceiptCancel('NARE0000005', 'wrong client')"},
+            {"cheque clear", "update cashreceipt set ledgerpost = 1, cheque_state = 'Cleared' "
+                             "where r_no = 'NARE0000001'"},
+            {"cheque bounce",
+             "update invoice set paid = paid - 100 where inv_no = 'NASL0000002'; "
+             "update cashreceipt set cheque_state = 'Bounced' where r_no = 'NARE0000004'"},
+            {"invoice to another staff",
+             "update invoice set staff = 2 where inv_no = 'NASL0000002'"},
+            {"invoice to another contract row",
+             "update invoice set sn = 2, id = 2 where inv_no = 'NASL0000001'"},
+            {"invoice cancel", "select * from sp_InvoiceCancel('NASL0000006', 'twice billed')"},
+            {"print count", "select sp_InvoicePrinted('NASL0000005')"},
+            {"delete under maintenance",
+             "set orvante.maintenance = on; "
+             "delete from cashreceipt where inv_no = 'NASL0000004'; "
+             "delete from invoice where inv_no = 'NASL0000004'; reset orvante.maintenance"},
+            {"year closing",
+             "update config set value = (select prefix from fiscalyr where fiscalyear = 'FY8485') "
+             "where item = 'PREFIX'"},
+            {"rebuild", "select dash_rebuild()"},
+            {"load and rebuild at once",
+             "begin; insert into invoice (inv_no, fy, firm, ddate, sn, id, amount, paid, staff, "
+             "original_inv) values ('NASL0000007', 'N', 1, date '%1' - 1, 3, 3, 400, 0, 1, 0); "
+             "select dash_rebuild(); commit"},
+        };
+        const QString kept = QStringLiteral(R"(
+select (select count(*) from (
+            (select staff, cnt::bigint, amt from dash_staff_due where cnt <> 0
+             except all
+             select staff, count(*), sum(amount - paid) from invoice_live
+             where amount <> paid group by staff)
+            union all
+            (select staff, count(*), sum(amount - paid) from invoice_live
+             where amount <> paid group by staff
+             except all
+             select staff, cnt::bigint, amt from dash_staff_due where cnt <> 0)) s)
+     + (select count(*) from (
+            (select * from dash_client_due where cnt <> 0
+             except all
+             select * from dash_client_due_of(array(select sn from invoice)))
+            union all
+            (select * from dash_client_due_of(array(select sn from invoice))
+             except all
+             select * from dash_client_due where cnt <> 0)) c),
+       (select count(*) from dash_staff_due where cnt <> 0),
+       (select count(*) from dash_client_due where cnt <> 0),
+       (select last_value from dash_change))");
+        const auto read = [&] {
+            QSqlQuery q(db.db());
+            if (!q.exec(kept) || !q.next())
+                qFatal("%s", qPrintable(q.lastError().text()));
+            return QList<qint64>{q.value(0).toLongLong(), q.value(1).toLongLong(),
+                                 q.value(2).toLongLong(), q.value(3).toLongLong()};
+        };
+        QList<qint64> before = read();
+        QCOMPARE(before.at(0), 0);
+        QCOMPARE(before.at(1), 2); // both staff owe
+        for (const Write& w : writes) {
+            QString sql = QString::fromLatin1(w.sql);
+            if (sql.contains(QLatin1String("%1")))
+                sql = sql.arg(day.toString(Qt::ISODate));
+            orv::execScript(db.db(), sql);
+            const QList<qint64> after = read();
+            QVERIFY2(after.at(0) == 0, w.name);
+            QVERIFY2(after.at(3) > before.at(3), w.name);
+            before = after;
+        }
+        // What is left open: GITA 1000 - 400 moved to HIMAL and the loaded 400, RAJU 500, and
+        // 750 with no staff (read as 0).
+        const auto r = rows(db.db(), QStringLiteral("select * from sp_StaffDueSummary()"),
+                            QStringLiteral("staff"));
+        QCOMPARE(amount(r.value(QStringLiteral("1")).value("amt")), QStringLiteral("1000.00"));
+        QCOMPARE(amount(r.value(QStringLiteral("2")).value("amt")), QStringLiteral("500.00"));
+        QCOMPARE(amount(r.value(QStringLiteral("0")).value("amt")), QStringLiteral("750.00"));
+    }
+
     // Yesterday's and today's lines of a working day in FY8384, the current fiscal year, whose
     // visits are counted from the first day of that year.
     void visitsWithWorkSheet() {

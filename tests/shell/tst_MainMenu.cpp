@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSqlQuery>
 
 using orv::test::ShellHarness;
@@ -251,6 +252,53 @@ private slots:
         QVERIFY(!early.data(Qt::FontRole).value<QFont>().strikeOut());
         QCOMPARE(late.data(Qt::BackgroundRole).value<QColor>(), QColor(255, 128, 0));
         QVERIFY(late.data(Qt::FontRole).value<QFont>().strikeOut());
+    }
+
+    // A refresh reads the grids again only when something they show moved: a write done, or
+    // done after the read by a writer that was still at work while the grids were read.
+    void dashboardsReadAgainOnlyWhenMoved() {
+        ShellHarness h;
+        h.exec(QStringLiteral(
+                   "insert into emplist (id, empname, status, department) values (1, 'GITA', 1, 1);"
+                   "insert into invoice (inv_no, fy, firm, ddate, sn, id, amount, paid, staff) "
+                   "values ('NASL0000001', 'N', 1, date '%1' - 10, 1, 1, 100, 0, 1);")
+                   .arg(orv::test::kWorkingDay.toString(Qt::ISODate)));
+        h.logIn(QStringLiteral("admin"), QStringLiteral("admin"));
+        QVERIFY2(h.prompter.shown.isEmpty(), qPrintable(h.prompter.texts().join('|')));
+        orv::TMainMenufrm& menu = h.startup->mainMenu;
+        QAbstractItemModel* dues =
+            menu.findChild<orv::DataGrid*>(QStringLiteral("DBGrid4"))->model();
+        const auto due = [dues] {
+            for (int c = 0; c < dues->columnCount(); ++c)
+                if (dues->headerData(c, Qt::Horizontal).toString() == QLatin1String("Due"))
+                    return dues->index(0, c).data().toString();
+            return QStringLiteral("<no column>");
+        };
+        menu.refreshDashboards();
+        QSignalSpy reads(dues, &QAbstractItemModel::modelReset);
+        menu.refreshDashboards();
+        QCOMPARE(reads.count(), 0);
+        QCOMPARE(due(), QStringLiteral("100.00"));
+
+        QSqlDatabase writer = h.db.open(QStringLiteral("writer"));
+        QVERIFY(writer.transaction());
+        orv::execScript(writer, QStringLiteral("update invoice set paid = 40"));
+        menu.refreshDashboards();
+        QCOMPARE(reads.count(), 1);
+        QCOMPARE(due(), QStringLiteral("100.00"));
+        menu.refreshDashboards();
+        QCOMPARE(reads.count(), 1);
+        QVERIFY(writer.commit());
+        menu.refreshDashboards();
+        QCOMPARE(reads.count(), 2);
+        QCOMPARE(due(), QStringLiteral("60.00"));
+
+        h.exec(QStringLiteral("update invoice set paid = 100"));
+        menu.refreshDashboards();
+        QCOMPARE(reads.count(), 3);
+        QCOMPARE(dues->rowCount(), 0);
+        menu.refreshDashboards();
+        QCOMPARE(reads.count(), 3);
     }
 
     void reportItems_data() {
