@@ -19,6 +19,7 @@
 #include "ErrorReport.h"
 #include "Errors.h"
 #include "Fields.h"
+#include "ListCache.h"
 #include "LookupDialog.h"
 #include "Modal.h"
 #include "PostingReport.h"
@@ -46,6 +47,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QTimer>
@@ -563,6 +565,12 @@ void TClientInfo_frm::showEvent(QShowEvent* event) {
     groupFeeField->setVisible(m_session.supervisor);
     programRateField->setText(formatamount(Amount(), places()));
     annualFeeField->setText(formatamount(Amount(), places()));
+    // The lists read earlier in the session serve again unless someone changed them since.
+    try {
+        listCache().renew();
+    } catch (const DbError& e) {
+        fail(e);
+    }
     loadLists();
     // A preset row fills the platform and its lists with the row's own at once.
     if (SN1 <= 0)
@@ -588,7 +596,15 @@ void TClientInfo_frm::reject() {
 void TClientInfo_frm::fillList(KeyedList* list, const QString& statement, const QString& keyColumn,
                                const QString& textColumn) {
     try {
-        list->fill(statement, keyColumn, textColumn);
+        // As KeyedList::fill does, from the rows kept for the session.
+        const ListRows& rows = listCache().rows(statement);
+        const int key = rows.column(keyColumn);
+        const int text = rows.column(textColumn);
+        const QSignalBlocker block(list);
+        list->clear();
+        for (const QVariantList& row : rows.values)
+            list->addEntry(row.value(text).toString(), row.value(key).toInt());
+        list->setCurrentIndex(list->count() > 0 ? 0 : -1);
     } catch (const DbError& e) {
         list->clear();
         fail(e);

@@ -4,6 +4,8 @@
 #include "Dialect.h"
 #include "TextRoutines.h"
 
+#include <QRegularExpression>
+
 namespace orv::clientqueries {
 
 namespace {
@@ -26,56 +28,76 @@ QString telExpression(const Dialect& d) {
 
 } // namespace
 
-QString clientSearchTable(int userId) {
-    return QStringLiteral("tClientSearch") + num(userId);
-}
+QString clientSearchPage(const Dialect& d, const ClientSearchFilter& f, int offset, int limit,
+                         const QString& orderColumn, bool descending) {
+    // Columns of the client table itself: a page in their order is cut before the joins.
+    static const QStringList own = {QStringLiteral("id"),       QStringLiteral("sn"),
+                                    QStringLiteral("firmname"), QStringLiteral("status"),
+                                    QStringLiteral("ddate"),    QStringLiteral("annualfee"),
+                                    QStringLiteral("regno"),    QStringLiteral("dda"),
+                                    QStringLiteral("remarks"),  QStringLiteral("ac_code")};
+    static const QStringList joined = {QStringLiteral("shortfirm"), QStringLiteral("address"),
+                                       QStringLiteral("inv_date"),  QStringLiteral("version_name"),
+                                       QStringLiteral("mobile"),    QStringLiteral("tel"),
+                                       QStringLiteral("empname"),   QStringLiteral("particular"),
+                                       QStringLiteral("area_id"),   QStringLiteral("area_name")};
+    // Three letters or digits in a row give the trigram indexes something to look up; a
+    // shorter text matches so many rows that reading the names in order finds a page sooner.
+    static const QRegularExpression trigram(QStringLiteral("[\\p{L}\\p{N}]{3}"));
 
-QString clientSearchSnapshot(const Dialect& d, int userId, const QString& due,
-                             const QString& clientStatus, int sn1) {
+    QString where;
+    if (f.text.isEmpty()) {
+        // No text filters nothing but rows without a name and a PAN, which no text finds.
+        where = QStringLiteral(" where (a.firmname is not null or a.regno is not null) \n");
+    } else {
+        const QString like = QLatin1Char(' ') + d.likeOperator() + QLatin1Char(' ');
+        const QString pattern = likepattern(d, f.text);
+        where = f.text.contains(trigram)
+                    ? QStringLiteral(" where a.sn in (select t.sn from client t where t.firmname") +
+                          like + pattern + QStringLiteral(" or t.regno") + like + pattern +
+                          QStringLiteral(") \n")
+                    : QStringLiteral(" where (a.firmname") + like + pattern +
+                          QStringLiteral(" or a.regno") + like + pattern + QStringLiteral(") \n");
+    }
+    if (f.due == QLatin1String("YES"))
+        where += QStringLiteral(" and exists (select 1 from invoice u where u.sn=a.sn and "
+                                "u.amount<>u.paid and u.cancelled_at is null) \n");
+    if (!f.clientStatus.isEmpty())
+        where += QStringLiteral(" and a.status=") + quoted(f.clientStatus) + QStringLiteral(" \n");
+    if (f.sn1 > 0)
+        where += QStringLiteral(" and a.sn=") + num(f.sn1) + QStringLiteral(" \n");
+    if (f.listStatus == QLatin1String("Active") || f.listStatus == QLatin1String("Deactive"))
+        where += QStringLiteral(" and a.status=") + quoted(f.listStatus) + QStringLiteral(" \n");
+
+    // Rows of one name keep one order, so that no page repeats or skips one.
+    const QString column = orderColumn.toLower();
+    QString order = QStringLiteral(" order by ");
+    if ((own.contains(column) || joined.contains(column)) && column != QLatin1String("firmname"))
+        order += column + (descending ? QStringLiteral(" desc, ") : QStringLiteral(", "));
+    order += column == QLatin1String("firmname") && descending
+                 ? QStringLiteral("firmname desc, sn desc")
+                 : QStringLiteral("firmname, sn");
+    const QString page =
+        QStringLiteral(" limit ") + num(limit) + QStringLiteral(" offset ") + num(offset);
+    const bool cutFirst = !joined.contains(column);
+
     QString s = QStringLiteral(
-        " select a.id, a.sn, a.firmname, a.status, a.ddate, b.shortfirm, c.address, a.annualfee, "
-        "a.regno, a.dda, a.remarks, f.bs_date as inv_date, e.version_name , c.mobile, \n");
+        "select a.id, a.sn, a.firmname, a.status, a.ddate, b.shortfirm, c.address, a.annualfee, "
+        "a.regno, a.dda, a.remarks, f.bs_date as inv_date, e.version_name, c.mobile, \n");
     s += telExpression(d) +
          QStringLiteral(", g.empname, a.ac_code, i.particular, c.area_id, j.area_name \n");
-    s += d.intoWorkTable(clientSearchTable(userId)) + QStringLiteral(" \n");
-    s += QStringLiteral(
-        " from client a left join firms b on a.firm=b.firm \n"
-        " left join clientinfo c on a.id=c.id \n"
-        " left join (select id, sn, MAX(ddate) as ddate from invoice group by id, sn ) d on "
-        "a.id=d.id and a.sn=d.sn \n"
-        " left join program_version e on c.program_version_id=e.sn \n"
-        " left join calendar f on d.ddate=f.ad_date \n"
-        " left join emplist g on c.staff=g.id \n"
-        " left join sector h on c.sector=h.sect_code \n"
-        " left join ac_code i on a.ac_code=i.ac_code \n"
-        " left join client_area j on c.area_id=j.area_id \n"
-        " where 1=1 \n");
-    if (due == QLatin1String("YES"))
-        s += QStringLiteral(
-            " and a.sn in (select sn from invoice where amount<>paid and cancelled_at "
-            "is null ) \n");
-    if (!clientStatus.isEmpty())
-        s += QStringLiteral(" and a.status=") + quoted(clientStatus) + QStringLiteral(" \n");
-    // A preset row is all the list will show: copying every client for it would read all
-    // the invoices.
-    if (sn1 > 0)
-        s += QStringLiteral(" and a.sn=") + num(sn1) + QStringLiteral(" \n");
-    s += QStringLiteral(" order by a.firmname ");
-    return s;
-}
-
-QString clientSearchList(const Dialect& d, int userId, const QString& text, int sn1,
-                         const QString& status) {
-    const QString like = QLatin1Char(' ') + d.likeOperator() + QLatin1Char(' ');
-    const QString pattern = likepattern(d, text);
-    QString s = QStringLiteral("select * From ") + clientSearchTable(userId) +
-                QStringLiteral(" where ( firmname") + like + pattern + QStringLiteral(" OR REGNO") +
-                like + pattern + QStringLiteral(")");
-    if (sn1 > 0)
-        s += QStringLiteral(" AND SN=") + num(sn1);
-    if (status == QLatin1String("Active") || status == QLatin1String("Deactive"))
-        s += QStringLiteral(" and status=") + quoted(status);
-    s += QStringLiteral(" order by firmname ");
+    s += QStringLiteral(" from (select a.* from client a \n") + where +
+         (cutFirst ? order + page : QString()) + QStringLiteral(") a \n");
+    s += QStringLiteral(" left join firms b on a.firm=b.firm \n"
+                        " left join clientinfo c on a.id=c.id \n"
+                        " left join client_last_invoice d on a.sn=d.sn and a.id=d.id \n"
+                        " left join program_version e on c.program_version_id=e.sn \n"
+                        " left join calendar f on d.ddate=f.ad_date \n"
+                        " left join emplist g on c.staff=g.id \n"
+                        " left join sector h on c.sector=h.sect_code \n"
+                        " left join ac_code i on a.ac_code=i.ac_code \n"
+                        " left join client_area j on c.area_id=j.area_id \n");
+    s += order + (cutFirst ? QString() : page);
     return s;
 }
 

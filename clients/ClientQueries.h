@@ -11,16 +11,18 @@ class Dialect;
 
 namespace clientqueries {
 
-QString clientSearchTable(int userId);
-// The snapshot of the client search, made into the user's work table. due "YES" keeps the
-// contract rows with unpaid invoices; a non-empty status keeps that status only; sn1 > 0
-// keeps that contract row only (the list shows no other then).
-QString clientSearchSnapshot(const Dialect& d, int userId, const QString& due,
-                             const QString& clientStatus, int sn1 = 0);
-// The snapshot rows whose name or PAN holds the text; sn1 > 0 keeps that row only; status
-// "Active" or "Deactive" keeps that status.
-QString clientSearchList(const Dialect& d, int userId, const QString& text, int sn1,
-                         const QString& status);
+// What the client search lists.
+struct ClientSearchFilter {
+    QString text;         // found in the name or PAN, in any letter case; empty: every row
+    QString due;          // "YES": the contract rows with unpaid invoices only
+    QString clientStatus; // the caller's status; empty: any
+    int sn1 = 0;          // > 0: that contract row only
+    QString listStatus;   // "Active" or "Deactive" keeps that status; anything else: any
+};
+// The search's columns of the rows a filter keeps, at most `limit` of them from row `offset`
+// (from 0), in name order or by one of its columns (`orderColumn`, unknown ones ignored).
+QString clientSearchPage(const Dialect& d, const ClientSearchFilter& f, int offset, int limit,
+                         const QString& orderColumn = {}, bool descending = false);
 
 QString clientGroupSearch(const Dialect& d, const QString& text);
 QString districtAll();

@@ -1,14 +1,14 @@
 #include "ClientSearch_frm.h"
 
 #include "ClientQueries.h"
-#include "DataAccess.h"
 #include "DataGrid.h"
+#include "Db.h"
 #include "Dialect.h"
 #include "ErrorReport.h"
 #include "Errors.h"
+#include "PagedQueryModel.h"
 #include "Prompter.h"
 #include "Session.h"
-#include "StyledQueryModel.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -17,7 +17,6 @@
 #include <QMenuBar>
 #include <QSqlError>
 #include <QSqlField>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
@@ -65,6 +64,20 @@ TClientSearch_frm::TClientSearch_frm(Session& session, Prompter& prompter, QWidg
     exit->setObjectName(QStringLiteral("Exit"));
     exit->setShortcut(Qt::Key_Escape);
 
+    // The list grows a page at a time, sorted by the server.
+    m_rows = new PagedQueryModel(this);
+    m_grid->setSourceModel(m_rows);
+    delete m_model;
+    m_model = m_rows;
+    connect(m_rows, &PagedQueryModel::readFailed, this,
+            [this](const QString& message) { m_prompter.information(message); });
+    m_grid->sortModel()->setServerSorted(true);
+    connect(m_grid->sortModel(), &GridSortModel::serverSortRequested, this,
+            [this](int column, bool descending) {
+                m_orderColumn = m_rows->record().fieldName(column);
+                m_descending = descending;
+                refreshqry(m_search->text());
+            });
     m_model->setRowStyler([](const QSqlRecord& row) {
         StyledQueryModel::RowStyle s;
         if (row.value(QStringLiteral("status")).toString() == QLatin1String("Deactive"))
@@ -86,24 +99,17 @@ void TClientSearch_frm::showEvent(QShowEvent* event) {
     m_search->setFocus();
 }
 
-void TClientSearch_frm::refreshqry1() {
+void TClientSearch_frm::refreshqry(const QString& text) {
     const Dialect d = Dialect::of(m_session);
-    droptable(d, clientqueries::clientSearchTable(m_session.gUserId));
+    const clientqueries::ClientSearchFilter f{text, due, client_status, SN1,
+                                              cbostatus->currentText()};
     try {
-        execsql(clientqueries::clientSearchSnapshot(d, m_session.gUserId, due, client_status, SN1));
+        m_rows->openGrowing(
+            [d, f, order = m_orderColumn, descending = m_descending](int offset, int limit) {
+                return clientqueries::clientSearchPage(d, f, offset, limit, order, descending);
+            });
     } catch (const DbError& e) {
         showError(m_prompter, e);
-    }
-}
-
-void TClientSearch_frm::refreshqry(const QString& text) {
-    const QString statement = clientqueries::clientSearchList(
-        Dialect::of(m_session), m_session.gUserId, text, SN1, cbostatus->currentText());
-    try {
-        fillModel(*m_model, statement);
-    } catch (const DbError&) {
-        // No snapshot (yet): an empty list.
-        m_model->clear();
     }
     // Used silently, the list is never seen: its columns need no laying out.
     if (!isVisible())
@@ -153,23 +159,16 @@ void TClientSearch_frm::refreshqry3() {
 }
 
 ClientPick presetClient(Session& session, Prompter& prompter, int sn) {
-    const Dialect d = Dialect::of(session);
-    droptable(d, clientqueries::clientSearchTable(session.gUserId));
+    clientqueries::ClientSearchFilter f;
+    f.sn1 = sn;
+    ClientPick pick;
     try {
-        execsql(clientqueries::clientSearchSnapshot(d, session.gUserId, QString(), QString(), sn));
+        SqlQuery q;
+        q.exec(clientqueries::clientSearchPage(Dialect::of(session), f, 0, 1));
+        pick.take(q.next() ? q.raw().record() : QSqlRecord());
     } catch (const DbError& e) {
         showError(prompter, e);
     }
-    QSqlQueryModel list;
-    try {
-        fillModel(list, clientqueries::clientSearchList(d, session.gUserId, QString(), sn,
-                                                        QStringLiteral("All")));
-    } catch (const DbError&) {
-        // No snapshot: nothing picked.
-        list.clear();
-    }
-    ClientPick pick;
-    pick.take(list.rowCount() > 0 ? list.record(0) : QSqlRecord());
     return pick;
 }
 

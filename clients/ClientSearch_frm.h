@@ -10,6 +10,7 @@ class QSqlRecord;
 
 namespace orv {
 
+class PagedQueryModel;
 struct Session;
 
 // The contract row a client search picked, with its site and account.
@@ -39,8 +40,8 @@ struct ClientPick {
 // Chooses a contract row. Shown modally it lists the active clients; used silently (callers
 // refreshing a known row) the caller sets SN1, calls refreshqry1, refreshqry("") and
 // refreshqry3 in turn and reads the results without showing it (presetClient reads the same
-// without the window). The list is a per-user snapshot built once per use, so typing filters
-// one table instead of repeating the joins.
+// without the window). The list is read from the client tables a page at a time as the grid
+// scrolls, so opening and typing cost a screenful whatever the number of clients.
 class TClientSearch_frm : public LookupDialog, public ClientPick {
     Q_OBJECT
 public:
@@ -51,9 +52,9 @@ public:
     QString due;           // "YES": only clients with unpaid invoices
     QString client_status; // status kept in the snapshot; empty: any
 
-    // Builds the snapshot.
-    void refreshqry1();
-    // Fills the list from the snapshot.
+    // Nothing to prepare any more: the list reads the tables as they are.
+    void refreshqry1() {}
+    // Fills the list with the rows holding the text.
     void refreshqry(const QString& text);
     // Takes the result from the list's current row.
     void refreshqry3();
@@ -69,7 +70,11 @@ private:
     void dataConnect();
 
     Session& m_session;
+    PagedQueryModel* m_rows;
     bool m_shownOnce = false;
+    // The column a title click sorts by, empty for name order.
+    QString m_orderColumn;
+    bool m_descending = false;
 };
 
 // The contract row sn as the search used silently picks it (SN1 = sn, every status), through

@@ -84,6 +84,9 @@ QSqlRecord currentRecord(const DataGrid& grid, const QSqlQueryModel& model) {
         const QModelIndex top = grid.model()->index(0, 0);
         index = grid.sortModel() ? grid.sortModel()->mapToSource(top) : top;
     }
+    // A model reading its rows by pages knows them; the statement's result may not.
+    if (const auto* styled = qobject_cast<const StyledQueryModel*>(&model))
+        return styled->rowRecord(index.row());
     return model.record(index.row());
 }
 

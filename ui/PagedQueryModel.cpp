@@ -12,35 +12,59 @@ void PagedQueryModel::setPageSize(int rows) {
 }
 
 void PagedQueryModel::open(int rows, PageStatement page, const QSqlDatabase& db) {
+    start(rows, false, std::move(page), db);
+}
+
+void PagedQueryModel::openGrowing(PageStatement page, const QSqlDatabase& db) {
+    start(0, true, std::move(page), db);
+}
+
+void PagedQueryModel::start(int rows, bool growing, PageStatement page, const QSqlDatabase& db) {
     const QString text = page(0, m_pageSize);
     QSqlQuery q(db);
     // A connection that went away fails before Qt is asked, which would only warn.
     if (!db.isOpen() || !q.exec(text)) {
         m_rows = 0;
+        m_growing = false;
         m_pages.clear();
         clear();
         throwQueryError(q, text);
     }
     const QList<Row> first = readRows(q);
+    const bool full = first.size() >= m_pageSize;
     // The count and the first page are two statements: the list may have changed between.
-    m_rows = first.size() < m_pageSize ? int(first.size()) : std::max(rows, int(first.size()));
+    m_rows = !full || growing ? int(first.size()) : std::max(rows, int(first.size()));
+    m_growing = growing && full;
     m_statement = std::move(page);
     m_connection = db.connectionName();
     m_pages.clear();
     m_pages.insert(0, first);
     // The finished statement gives the model its columns and titles.
+    m_opening = true;
     setQuery(std::move(q));
+    m_opening = false;
 }
 
 int PagedQueryModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_rows;
 }
 
-bool PagedQueryModel::canFetchMore(const QModelIndex&) const {
-    return false;
+bool PagedQueryModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && m_growing && !m_opening;
 }
 
-void PagedQueryModel::fetchMore(const QModelIndex&) {}
+void PagedQueryModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent))
+        return;
+    // Pages are full but the last, so the rows read so far end a page.
+    const QList<Row>& rows = page(m_rows / m_pageSize);
+    m_growing = rows.size() >= m_pageSize;
+    if (rows.isEmpty())
+        return;
+    beginInsertRows(QModelIndex(), m_rows, m_rows + int(rows.size()) - 1);
+    m_rows += int(rows.size());
+    endInsertRows();
+}
 
 QList<PagedQueryModel::Row> PagedQueryModel::readRows(QSqlQuery& query) {
     QList<Row> rows;

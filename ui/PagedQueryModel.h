@@ -25,11 +25,15 @@ public:
     int pageSize() const { return m_pageSize; }
     // A list of `rows` rows. Throws DbError, leaving the model empty.
     void open(int rows, PageStatement page, const QSqlDatabase& db = mainDb());
+    // A list read from its start without counting it first: it grows by a page each time the
+    // grid reaches its last row read, until a page comes back short. Throws DbError, leaving
+    // the model empty.
+    void openGrowing(PageStatement page, const QSqlDatabase& db = mainDb());
     // The pages read since the list was opened.
     int pagesRead() const { return int(m_pages.size()); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
-    // Every row is counted from the start: there is nothing to fetch in batches.
+    // A counted list has nothing to fetch in batches; a growing one its next page.
     bool canFetchMore(const QModelIndex& parent = {}) const override;
     void fetchMore(const QModelIndex& parent = {}) override;
     QSqlRecord rowRecord(int row) const override;
@@ -46,7 +50,13 @@ private:
     const QList<Row>& page(int n) const;
     static QList<Row> readRows(QSqlQuery& query);
 
+    void start(int rows, bool growing, PageStatement page, const QSqlDatabase& db);
+
     int m_rows = 0;
+    // More rows may follow the last page read.
+    bool m_growing = false;
+    // Qt asks for more rows while the statement is being set: they are not wanted yet.
+    bool m_opening = false;
     int m_pageSize = 50;
     PageStatement m_statement;
     QString m_connection;

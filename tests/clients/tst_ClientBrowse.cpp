@@ -241,6 +241,28 @@ private slots:
         QCOMPARE(combo(screen, "cboCompile")->currentText(), QStringLiteral("CLIPPER"));
     }
 
+    // The lists are read once a session: an opening reads only the count of writes to their
+    // tables, and a write counted there, from any workstation, brings them anew.
+    void listsKeptForTheSession() {
+        ClientFixture f;
+        const auto platforms = [&f] {
+            TClientInfo_frm screen(f.session, f.prompter);
+            screen.show();
+            QStringList out;
+            for (int i = 0; i < combo(screen, "cboplatform")->count(); ++i)
+                out << combo(screen, "cboplatform")->itemText(i);
+            return out;
+        };
+        QCOMPARE(platforms(), (QStringList{"WINDOWS", "DOS"}));
+        // A row slipped in behind the count's back: the kept list is what the screen shows.
+        f.exec(QStringLiteral("insert into platform_type (sn, platform_id, platform_type) values "
+                              "(3, 3, 'WEB'); "
+                              "update reference_list_writes set writes = writes - 1;"));
+        QCOMPARE(platforms(), (QStringList{"WINDOWS", "DOS"}));
+        f.exec(QStringLiteral("update platform_type set platform_type = 'LINUX' where sn = 2"));
+        QCOMPARE(platforms(), (QStringList{"WINDOWS", "LINUX", "WEB"}));
+    }
+
     // Typing a name lists the clients already holding it, in any case; a double-click tells
     // about one.
     void nameMatches() {

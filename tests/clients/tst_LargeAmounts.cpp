@@ -83,7 +83,6 @@ private slots:
         namespace cq = orv::clientqueries;
         namespace bq = orv::billingqueries;
         const orv::Dialect d;
-        const int user = 5;
 
         QTest::newRow("client due") << "" << cq::clientDue(d, 9) << "due" << kTwice;
         QTest::newRow("group's fees") << "" << cq::groupTotal(7) << "annualfee" << kTwice;
@@ -108,11 +107,12 @@ private slots:
                "= 1"
             << "due" << kTwice;
 
-        const QString snapshot = cq::clientSearchSnapshot(d, user, QStringLiteral("YES"), {});
+        cq::ClientSearchFilter search;
+        search.text = QStringLiteral("CITY");
+        search.due = QStringLiteral("YES");
+        search.listStatus = QStringLiteral("Active");
         QTest::newRow("client search")
-            << snapshot
-            << cq::clientSearchList(d, user, QStringLiteral("CITY"), 0, QStringLiteral("Active"))
-            << "annualfee" << kLargest;
+            << "" << cq::clientSearchPage(d, search, 0, 50) << "annualfee" << kLargest;
         QTest::newRow("site row") << "" << cq::siteRow(4) << ""
                                   << "";
         QTest::newRow("contract rows") << "" << cq::contractRows(4) << ""

@@ -83,6 +83,8 @@ private slots:
         QTest::newRow("underscore") << "a_b" << QStringList{"A_B Clinic"};
         QTest::newRow("PAN") << "60123" << QStringList{"Om's Pharmacy"};
         QTest::newRow("active only") << "care" << QStringList{"100% Care"};
+        QTest::newRow("backslash") << "c:\\path" << QStringList{"C:\\Path Clinic"};
+        QTest::newRow("Devanagari") << "औषधि" << QStringList{"नेपाल औषधि पसल"};
         QTest::newRow("nothing") << "x'; drop table client; --" << QStringList{};
     }
     void clientSearchText() {
@@ -90,14 +92,25 @@ private slots:
         QFETCH(QStringList, names);
         ClientFixture f;
         addClients(f);
+        f.exec(QStringLiteral(R"(
+            insert into client (sn, id, firmname, status, regno)
+                values (6, 3, 'C:\Path Clinic', 'Active', ''),
+                       (7, 3, 'नेपाल औषधि पसल', 'Active', '');
+        )"));
         TClientSearch_frm search(f.session, f.prompter);
         search.show();
-        QTest::keyClicks(searchField(search, "txtsearch"), text);
+        // Key clicks are for Latin letters; other scripts arrive as an input method gives them.
+        if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; })) {
+            QTest::keyClicks(searchField(search, "txtsearch"), text);
+        } else {
+            searchField(search, "txtsearch")->insert(text);
+            QTest::keyRelease(searchField(search, "txtsearch"), Qt::Key_End);
+        }
         QCOMPARE(shown(search, QStringLiteral("firmname")), names);
         QTest::keyClick(searchField(search, "txtsearch"), Qt::Key_Return);
         QVERIFY(!search.isVisible());
         QCOMPARE(search.firmname, names.value(0));
-        QCOMPARE(f.value(QStringLiteral("select count(*) from client")).toInt(), 5);
+        QCOMPARE(f.value(QStringLiteral("select count(*) from client")).toInt(), 7);
         QVERIFY(f.prompter.shown.isEmpty());
     }
 
@@ -128,19 +141,123 @@ private slots:
         QCOMPARE(search.area_id, 1);
         QCOMPARE(search.area_name, QStringLiteral("Valley"));
         // Latest invoice in BS; telephone and mobile joined, or whichever is there.
-        QCOMPARE(
-            f.value(QStringLiteral("select inv_date from tclientsearch5 where sn=1")).toString(),
-            ClientFixture::kToday);
-        // The preset row is all the snapshot holds; without a preset it holds every row.
-        QCOMPARE(f.value(QStringLiteral("select count(*) from tclientsearch5")).toInt(), 1);
         search.SN1 = 0;
-        search.refreshqry1();
-        QCOMPARE(f.value(QStringLiteral("select count(*) from tclientsearch5")).toInt(),
-                 f.value(QStringLiteral("select count(*) from client")).toInt());
-        QCOMPARE(f.value(QStringLiteral("select string_agg(coalesce(tel, 'NULL'), '|' order by sn) "
-                                        "from tclientsearch5 where sn in (1, 2, 4)"))
-                     .toString(),
-                 QStringLiteral("01-4444, 9841000001|01-5555|9851000003"));
+        search.show();
+        search.cbostatus->setCurrentText(QStringLiteral("All"));
+        search.refreshqry(QString());
+        QCOMPARE(shown(search, QStringLiteral("inv_date")).value(shown(search, "sn").indexOf("1")),
+                 ClientFixture::kToday);
+        QStringList tels;
+        for (const char* sn : {"1", "2", "4"})
+            tels << shown(search, QStringLiteral("tel")).value(shown(search, "sn").indexOf(sn));
+        QCOMPARE(tels, (QStringList{"01-4444, 9841000001", "01-5555", "9851000003"}));
+        // Nothing of the search is left in the database.
+        QCOMPARE(f.value(QStringLiteral("select count(*) from pg_class where relname like "
+                                        "'tclientsearch%'"))
+                     .toInt(),
+                 0);
+        search.reject();
+    }
+
+    // The list comes a page at a time in name order, rows of one name by contract row, and
+    // grows as the grid reaches its end; a title click sorts on the server; the row picked
+    // after scrolling is the one shown.
+    void clientSearchPages() {
+        ClientFixture f;
+        f.exec(QStringLiteral(R"(
+            insert into client (sn, id, firmname, status, regno)
+            select n, n, 'Firm ' || lpad(((n * 37) % 60)::text, 3, '0'), 'Active', 'P' || n
+            from generate_series(1, 130) n;
+        )"));
+        TClientSearch_frm search(f.session, f.prompter);
+        search.resize(400, 300);
+        search.show();
+        auto* grid = search.findChild<orv::DataGrid*>(QStringLiteral("DBGrid1"));
+        QAbstractItemModel* rows = grid->model();
+        const auto column = [rows](const QString& name) {
+            const auto* source = static_cast<QSqlQueryModel*>(
+                static_cast<QSortFilterProxyModel*>(rows)->sourceModel());
+            const int c = source->record().indexOf(name);
+            QStringList out;
+            for (int r = 0; r < rows->rowCount(); ++r)
+                out << rows->index(r, c).data().toString();
+            return out;
+        };
+        const auto expected = [&f](const QString& order) {
+            return f
+                .value(QStringLiteral("select string_agg(sn::text, ',' order by %1) from "
+                                      "client")
+                           .arg(order))
+                .toString()
+                .split(QLatin1Char(','));
+        };
+        QCOMPARE(rows->rowCount(), 50);
+        QVERIFY(rows->canFetchMore(QModelIndex()));
+        grid->scrollToBottom();
+        QCoreApplication::processEvents();
+        while (rows->canFetchMore(QModelIndex()))
+            rows->fetchMore(QModelIndex());
+        QCOMPARE(rows->rowCount(), 130);
+        QCOMPARE(column(QStringLiteral("sn")), expected(QStringLiteral("firmname, sn")));
+
+        // The last row, reached by scrolling, is the one taken.
+        grid->setCurrentIndex(rows->index(129, 0));
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(search.sn, expected(QStringLiteral("firmname, sn")).last().toInt());
+
+        // Sorted by PAN, descending, from the first page again.
+        grid->sortModel()->setSortText(QStringLiteral("regno DESC"));
+        QCOMPARE(rows->rowCount(), 50);
+        QCOMPARE(column(QStringLiteral("sn")),
+                 expected(QStringLiteral("regno desc, firmname, sn")).mid(0, 50));
+        // Typing narrows the list on the server, in the same order.
+        QTest::keyClicks(searchField(search, "txtsearch"), QStringLiteral("firm 01"));
+        QCOMPARE(column(QStringLiteral("sn")),
+                 expected(QStringLiteral("regno desc, firmname, sn) filter (where firmname "
+                                         "ilike '%firm 01%'")));
+    }
+
+    // The last invoice day of each contract row follows every kind of invoice write.
+    void lastInvoiceKept_data() {
+        QTest::addColumn<QString>("write");
+        QTest::newRow("insert") << "insert into invoice (inv_no, id, sn, ddate) values "
+                                   "('AAIN0000009', 1, 1, '2024-05-01'), "
+                                   "('AAIN0000010', 3, 4, '2023-01-01')";
+        QTest::newRow("earlier insert") << "insert into invoice (inv_no, id, sn, ddate) values "
+                                           "('AAIN0000009', 1, 1, '2020-05-01')";
+        QTest::newRow("date moved back") << "update invoice set ddate = '2023-01-01' where "
+                                            "inv_no = 'AAIN0000002'";
+        QTest::newRow("cancel") << "update invoice set cancelled_at = now(), paid = 0 where "
+                                   "inv_no = 'AAIN0000002'";
+        QTest::newRow("paid") << "update invoice set paid = amount";
+        QTest::newRow("delete last, in maintenance")
+            << "set orvante.maintenance = on; delete from invoice where inv_no = 'AAIN0000002'; "
+               "reset orvante.maintenance";
+        QTest::newRow("delete all of a row, in maintenance")
+            << "set orvante.maintenance = on; delete from invoice where sn = 2; "
+               "reset orvante.maintenance";
+        QTest::newRow("moved to another contract row")
+            << "update invoice set sn = 4, id = 3 where inv_no = 'AAIN0000002'";
+        QTest::newRow("client id changed") << "update invoice set id = 2 where sn = 1";
+        QTest::newRow("day emptied") << "update invoice set ddate = null where sn = 2";
+        QTest::newRow("swapped days") << "update invoice set ddate = case inv_no when "
+                                         "'AAIN0000001' then '2024-04-11'::date else "
+                                         "'2024-03-01'::date end where sn = 1";
+    }
+    void lastInvoiceKept() {
+        QFETCH(QString, write);
+        ClientFixture f;
+        addClients(f);
+        const QString kept = QStringLiteral(
+            "select coalesce(string_agg(concat_ws(':', sn, id, ddate), ' ' order by sn, id), '') "
+            "from client_last_invoice");
+        const QString fromInvoices = QStringLiteral(
+            "select coalesce(string_agg(concat_ws(':', sn, id, d), ' ' order by sn, id), '') "
+            "from (select sn, id, max(ddate) as d from invoice group by sn, id) t "
+            "where d is not null");
+        QCOMPARE(f.value(kept).toString(), QStringLiteral("1:1:2024-04-11 2:2:2024-02-01"));
+        f.exec(write);
+        QCOMPARE(f.value(kept).toString(), f.value(fromInvoices).toString());
     }
 
     // Silent use by a preset row, the snapshot's status and the dues-only use.
