@@ -3,6 +3,7 @@
 #include "Db.h"
 #include "Errors.h"
 #include "Prompter.h"
+#include "ReadServer.h"
 
 namespace orv {
 
@@ -12,13 +13,16 @@ DataModule::DataModule(const Workstation& workstation, Prompter& prompter)
     qputenv("PGSERVICEFILE", m_workstation.serviceFile().toLocal8Bit());
 }
 
-DataModule::~DataModule() { closeAll(); }
+DataModule::~DataModule() {
+    closeAll();
+}
 
 QSqlDatabase DataModule::database(const QString& connection) const {
     return QSqlDatabase::database(connection, false);
 }
 
 void DataModule::closeAll() {
+    closeReadConnection();
     for (const QString& name : {Main, Ado, Login})
         if (QSqlDatabase::contains(name)) {
             QSqlDatabase::database(name, false).close();
@@ -36,6 +40,17 @@ void DataModule::open(const QString& connection, const QString& alias) {
         t.password = m_workstation.readconnsetting(QStringLiteral("PASSWORD"), alias, sa);
     }
     openConnection(connection, t);
+    if (connection == Main) {
+        // The alias's read server, when the service file has one, with the same logon: a
+        // standby has the main server's roles.
+        std::optional<ConnectionTarget> read;
+        const QString service = readServiceOf(alias);
+        if (m_workstation.services().contains(service, Qt::CaseInsensitive)) {
+            read = t;
+            read->service = service;
+        }
+        setReadTarget(read);
+    }
 }
 
 static QString failureText(const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "Db.h"
 
 #include "Errors.h"
+#include "ReadServer.h"
 
 #include <QHash>
 #include <QMutex>
@@ -33,6 +34,16 @@ bool connectionOpen(const QSqlQuery& query) {
 
 DbError notConnected(const QString& statement) {
     return DbError::fromServer(QStringLiteral("Not connected"), {}, statement, true);
+}
+
+// A statement that may change data: reads on the read server then wait until it has
+// replayed it. Anything but a plain read counts, and every commit of a Transaction; a
+// select that calls a writing function outside a Transaction is not seen.
+bool mayWrite(const QString& text) {
+    static const QRegularExpression reading(
+        QStringLiteral("^\\s*\\(*\\s*(select|values|show|table|fetch|explain|set|reset)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return !reading.match(text).hasMatch();
 }
 
 } // namespace
@@ -73,6 +84,8 @@ SqlQuery& SqlQuery::exec() {
     needConnection();
     if (!m_query.exec())
         fail();
+    if (mayWrite(m_text))
+        noteWrite();
     return *this;
 }
 
@@ -82,6 +95,8 @@ SqlQuery& SqlQuery::exec(const QString& text) {
     needConnection();
     if (!m_query.exec(text))
         fail();
+    if (mayWrite(text))
+        noteWrite();
     return *this;
 }
 
@@ -253,6 +268,7 @@ void Transaction::commit() {
     if (!m_open)
         return;
     m_open = false;
+    noteWrite();
     if (!m_db.commit()) {
         const QSqlError e = m_db.lastError();
         m_db.rollback();
@@ -281,6 +297,7 @@ void execScript(const QSqlDatabase& db, const QString& script, const QString& na
     // Notices such as "already exists, skipping" are expected and not the user's business.
     PQsetNoticeProcessor(
         conn, [](void*, const char*) {}, nullptr);
+    noteWrite();
     PGresult* res = PQexec(conn, script.toUtf8().constData());
     const ExecStatusType st = PQresultStatus(res);
     QString message = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
@@ -345,6 +362,11 @@ void setAuditIdentity(int userId, const QString& station) {
 QStringList sessionConnections() {
     QMutexLocker lock(&sharedStateMutex());
     return connectionNames();
+}
+
+void forgetSessionConnection(const QString& connectionName) {
+    QMutexLocker lock(&sharedStateMutex());
+    connectionNames().removeAll(connectionName);
 }
 
 void prepareSession(QSqlDatabase& db) {
