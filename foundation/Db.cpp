@@ -37,13 +37,20 @@ DbError notConnected(const QString& statement) {
 }
 
 // A statement that may change data: reads on the read server then wait until it has
-// replayed it. Anything but a plain read counts, and every commit of a Transaction; a
-// select that calls a writing function outside a Transaction is not seen.
+// replayed it. Anything but a plain read counts (a with-query when it names a change), and
+// every commit of a Transaction; a select that calls a writing function outside a
+// Transaction is not seen.
 bool mayWrite(const QString& text) {
     static const QRegularExpression reading(
-        QStringLiteral("^\\s*\\(*\\s*(select|values|show|table|fetch|explain|set|reset)\\b"),
+        QStringLiteral(
+            "^\\s*\\(*\\s*(?:select|values|show|table|fetch|explain|set|reset|(with))\\b"),
         QRegularExpression::CaseInsensitiveOption);
-    return !reading.match(text).hasMatch();
+    static const QRegularExpression changing(QStringLiteral("\\b(?:insert|update|delete|merge)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = reading.match(text);
+    if (!m.hasMatch())
+        return true;
+    return m.capturedLength(1) > 0 && changing.match(text).hasMatch();
 }
 
 } // namespace

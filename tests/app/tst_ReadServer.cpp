@@ -227,6 +227,8 @@ private slots:
                     insert into clientinfo (id, staff, mobile, firm) values (1, 1, '9841000001', 1);
                     insert into client (sn, id, firmname, annualfee, status, firm, ac_code, regno)
                         values (11, 1, 'CITY PHARMACY', 12000, 'Active', 1, 0, '601234567');
+                    create table scratch (n int);
+                    insert into scratch values (0);
                 )")
                                         .arg(orv::test::kFiscalYear));
                 db.close();
@@ -238,6 +240,52 @@ private slots:
         QVERIFY2(m_standby.startStandbyOf(m_primary, &error), qPrintable(error));
         QVERIFY(on(m_standby.host, QStringLiteral("select pg_is_in_recovery()")).toBool());
         QVERIFY(standbyCaughtUp());
+    }
+
+    // Which statements hold the next read on the main server until the standby has them: run
+    // on the main connection while the standby's replay is paused.
+    void statementsThatHoldTheNextRead_data() {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<bool>("writes");
+        const auto row = [](const char* statement, bool writes) {
+            QTest::newRow(statement) << QString::fromLatin1(statement) << writes;
+        };
+        row("insert into scratch values (1)", true);
+        row("  UPDATE scratch set n = n + 1", true);
+        row("with added as (insert into scratch values (2) returning n) select count(*) from added",
+            true);
+        row("select count(*) from scratch", false);
+        row("(select n from scratch) union all (select 1)", false);
+        row("with t as (select n from scratch) select count(*) from t where n > 0", false);
+        row("values (1)", false);
+    }
+    void statementsThatHoldTheNextRead() {
+        QFETCH(QString, statement);
+        QFETCH(bool, writes);
+        struct Connections {
+            Connections(const orv::ConnectionTarget& main, const orv::ConnectionTarget& read) {
+                orv::openConnection(QStringLiteral("dKoriva"), main);
+                orv::setReadTarget(read);
+            }
+            ~Connections() {
+                orv::setReadTarget(std::nullopt);
+                orv::closeReadConnection();
+                QSqlDatabase::database(QStringLiteral("dKoriva"), false).close();
+                QSqlDatabase::removeDatabase(QStringLiteral("dKoriva"));
+            }
+        } connections(target(m_primary.host), target(m_standby.host));
+        QVERIFY(standbyCaughtUp());
+        QVERIFY(onStandby(orv::readDb()));
+        on(m_standby.host, QStringLiteral("select pg_wal_replay_pause()"));
+        orv::SqlQuery(orv::mainDb()).exec(statement);
+        const bool onMain = !onStandby(orv::readDb());
+        on(m_standby.host, QStringLiteral("select pg_wal_replay_resume()"));
+        QCOMPARE(onMain, writes);
+        // Inside a transaction every read is the main connection's.
+        QVERIFY(standbyCaughtUp());
+        QVERIFY(onStandby(orv::readDb()));
+        orv::Transaction t;
+        QCOMPARE(orv::readDb().connectionName(), orv::mainDb().connectionName());
     }
 
     void readsOnTheStandbyWritesOnTheMainServer() {
