@@ -41,16 +41,22 @@ DbError notConnected(const QString& statement) {
 // every commit of a Transaction; a select that calls a writing function outside a
 // Transaction is not seen.
 bool mayWrite(const QString& text) {
-    static const QRegularExpression reading(
-        QStringLiteral(
-            "^\\s*\\(*\\s*(?:select|values|show|table|fetch|explain|set|reset|(with))\\b"),
-        QRegularExpression::CaseInsensitiveOption);
+    qsizetype begin = 0;
+    while (begin < text.size() && (text[begin].isSpace() || text[begin] == QLatin1Char('(')))
+        ++begin;
+    qsizetype end = begin;
+    while (end < text.size() && text[end].isLetter())
+        ++end;
+    const QStringView word = QStringView(text).mid(begin, end - begin);
+    for (const char* read :
+         {"select", "values", "show", "table", "fetch", "explain", "set", "reset"})
+        if (word.compare(QLatin1String(read), Qt::CaseInsensitive) == 0)
+            return false;
+    if (word.compare(QLatin1String("with"), Qt::CaseInsensitive) != 0)
+        return true;
     static const QRegularExpression changing(QStringLiteral("\\b(?:insert|update|delete|merge)\\b"),
                                              QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = reading.match(text);
-    if (!m.hasMatch())
-        return true;
-    return m.capturedLength(1) > 0 && changing.match(text).hasMatch();
+    return changing.match(text).hasMatch();
 }
 
 } // namespace
