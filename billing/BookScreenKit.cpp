@@ -5,6 +5,7 @@
 #include "ErrorReport.h"
 #include "Fields.h"
 #include "Prompter.h"
+#include "ReadServer.h"
 #include "ReportExport.h"
 #include "Session.h"
 
@@ -42,7 +43,7 @@ void exportList(Prompter& prompter, const Session& session, const QString& title
         exportdataset(prompter, session.curfirmname, session.companyaddress, title,
                       QStringLiteral("Date: ") + adText(session.gDate) + QStringLiteral(" (") +
                           adtobs(session.gDate) + QStringLiteral(")"),
-                      QStringLiteral("From: ") + from + QStringLiteral(" To ") + to, mainDb(),
+                      QStringLiteral("From: ") + from + QStringLiteral(" To ") + to, readDb(),
                       statement);
     } catch (const std::exception& e) {
         showError(prompter, e);

@@ -18,6 +18,7 @@
 #include "PagedQueryModel.h"
 #include "PostingReport.h"
 #include "Prompter.h"
+#include "ReadServer.h"
 #include "ReportExport.h"
 #include "Session.h"
 #include "StyledQueryModel.h"
@@ -345,10 +346,15 @@ bool TCashReceiptBook_frm::runList(const QString& search) {
         const ListOrder order = m_order;
         // The count comes with the totals; the rows are read a page at a time as the grid
         // reaches them.
-        const int rows = showTotals(f);
-        m_model->open(rows, [d, f, order](int offset, int limit) {
-            return bookqueries::receiptBookPage(d, f, order, offset, limit);
-        });
+        // The totals and the pages from one server.
+        const QSqlDatabase db = readDb();
+        const int rows = showTotals(f, db);
+        m_model->open(
+            rows,
+            [d, f, order](int offset, int limit) {
+                return bookqueries::receiptBookPage(d, f, order, offset, limit);
+            },
+            db);
         m_statement = bookqueries::receiptBookList(d, f, order);
         m_filter = f;
         m_search = search;
@@ -361,9 +367,9 @@ bool TCashReceiptBook_frm::runList(const QString& search) {
     }
 }
 
-int TCashReceiptBook_frm::showTotals(const ReceiptBookFilter& f) {
+int TCashReceiptBook_frm::showTotals(const ReceiptBookFilter& f, const QSqlDatabase& db) {
     const Dialect d = Dialect::of(m_session);
-    SqlQuery q;
+    SqlQuery q(db);
     q.exec(bookqueries::receiptBookTotals(d, f));
     q.next();
     const auto show = [](QLineEdit* e, const QVariant& v) {
@@ -375,7 +381,7 @@ int TCashReceiptBook_frm::showTotals(const ReceiptBookFilter& f) {
     show(txtdisc_100, q.value(QStringLiteral("discount_100")));
     show(txtdisc_part, q.value(QStringLiteral("discount_partial")));
     show(txtbounced, q.value(QStringLiteral("bounced")));
-    SqlQuery bank;
+    SqlQuery bank(db);
     bank.exec(bookqueries::receiptBankAmount(d, f));
     bank.next();
     show(txtbankamount, bank.value(QStringLiteral("amount")));

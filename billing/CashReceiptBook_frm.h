@@ -92,7 +92,7 @@ private:
     ReceiptBookFilter filter(const QString& search) const;
     bool runList(const QString& search);
     // Shows the totals; the number of rows listed.
-    int showTotals(const ReceiptBookFilter& f);
+    int showTotals(const ReceiptBookFilter& f, const QSqlDatabase& db);
     void showColumns();
     void showClearingMonth();
     void runReport(const QString& report, const QString& init, const QString& final,

@@ -20,6 +20,7 @@
 #include "PagedQueryModel.h"
 #include "PostingReport.h"
 #include "Prompter.h"
+#include "ReadServer.h"
 #include "ReportExport.h"
 #include "Session.h"
 #include "StyledQueryModel.h"
@@ -394,10 +395,15 @@ bool TInvoiceBook_frm::runList(const QString& search) {
         const ListOrder order = m_order;
         // The count comes with the totals; the rows are read a page at a time as the grid
         // reaches them.
-        const int rows = showTotals(f);
-        m_model->open(rows, [d, f, order](int offset, int limit) {
-            return bookqueries::invoiceBookPage(d, f, order, offset, limit);
-        });
+        // The totals and the pages from one server.
+        const QSqlDatabase db = readDb();
+        const int rows = showTotals(f, db);
+        m_model->open(
+            rows,
+            [d, f, order](int offset, int limit) {
+                return bookqueries::invoiceBookPage(d, f, order, offset, limit);
+            },
+            db);
         m_statement = bookqueries::invoiceBookList(d, f, order);
         m_filter = f;
         m_search = search;
@@ -409,8 +415,8 @@ bool TInvoiceBook_frm::runList(const QString& search) {
     }
 }
 
-int TInvoiceBook_frm::showTotals(const InvoiceBookFilter& f) {
-    SqlQuery q;
+int TInvoiceBook_frm::showTotals(const InvoiceBookFilter& f, const QSqlDatabase& db) {
+    SqlQuery q(db);
     q.exec(bookqueries::invoiceBookTotals(Dialect::of(m_session), f));
     q.next();
     const auto show = [&q](QLineEdit* e, const char* column) {

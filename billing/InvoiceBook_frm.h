@@ -109,7 +109,7 @@ private:
     InvoiceBookFilter filter(const QString& search) const;
     bool runList(const QString& search);
     // Shows the totals; the number of rows listed.
-    int showTotals(const InvoiceBookFilter& f);
+    int showTotals(const InvoiceBookFilter& f, const QSqlDatabase& db);
     void showColumns();
     void placePayDay();
     void moveRow(int by);

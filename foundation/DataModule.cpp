@@ -3,6 +3,7 @@
 #include "Db.h"
 #include "Errors.h"
 #include "Prompter.h"
+#include "ReadServer.h"
 
 namespace orv {
 
@@ -19,6 +20,7 @@ QSqlDatabase DataModule::database(const QString& connection) const {
 }
 
 void DataModule::closeAll() {
+    closeReadConnection();
     for (const QString& name : {Main, Ado, Login})
         if (QSqlDatabase::contains(name)) {
             QSqlDatabase::database(name, false).close();
@@ -36,6 +38,17 @@ void DataModule::open(const QString& connection, const QString& alias) {
         t.password = m_workstation.readconnsetting(QStringLiteral("PASSWORD"), alias, sa);
     }
     openConnection(connection, t);
+    if (connection == Main) {
+        // The alias's read server, when the service file has one, with the same logon: a
+        // standby has the main server's roles.
+        std::optional<ConnectionTarget> read;
+        const QString service = readServiceOf(alias);
+        if (m_workstation.services().contains(service, Qt::CaseInsensitive)) {
+            read = t;
+            read->service = service;
+        }
+        setReadTarget(read);
+    }
 }
 
 static QString failureText(const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "Db.h"
 
 #include "Errors.h"
+#include "ReadServer.h"
 
 #include <QHash>
 #include <QMutex>
@@ -33,6 +34,29 @@ bool connectionOpen(const QSqlQuery& query) {
 
 DbError notConnected(const QString& statement) {
     return DbError::fromServer(QStringLiteral("Not connected"), {}, statement, true);
+}
+
+// A statement that may change data: reads on the read server then wait until it has
+// replayed it. Anything but a plain read counts (a with-query when it names a change), and
+// every commit of a Transaction; a select that calls a writing function outside a
+// Transaction is not seen.
+bool mayWrite(const QString& text) {
+    qsizetype begin = 0;
+    while (begin < text.size() && (text[begin].isSpace() || text[begin] == QLatin1Char('(')))
+        ++begin;
+    qsizetype end = begin;
+    while (end < text.size() && text[end].isLetter())
+        ++end;
+    const QStringView word = QStringView(text).mid(begin, end - begin);
+    for (const char* read :
+         {"select", "values", "show", "table", "fetch", "explain", "set", "reset"})
+        if (word.compare(QLatin1String(read), Qt::CaseInsensitive) == 0)
+            return false;
+    if (word.compare(QLatin1String("with"), Qt::CaseInsensitive) != 0)
+        return true;
+    static const QRegularExpression changing(QStringLiteral("\\b(?:insert|update|delete|merge)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return changing.match(text).hasMatch();
 }
 
 } // namespace
@@ -73,6 +97,8 @@ SqlQuery& SqlQuery::exec() {
     needConnection();
     if (!m_query.exec())
         fail();
+    if (mayWrite(m_text))
+        noteWrite();
     return *this;
 }
 
@@ -82,6 +108,8 @@ SqlQuery& SqlQuery::exec(const QString& text) {
     needConnection();
     if (!m_query.exec(text))
         fail();
+    if (mayWrite(text))
+        noteWrite();
     return *this;
 }
 
@@ -253,6 +281,7 @@ void Transaction::commit() {
     if (!m_open)
         return;
     m_open = false;
+    noteWrite();
     if (!m_db.commit()) {
         const QSqlError e = m_db.lastError();
         m_db.rollback();
@@ -281,6 +310,7 @@ void execScript(const QSqlDatabase& db, const QString& script, const QString& na
     // Notices such as "already exists, skipping" are expected and not the user's business.
     PQsetNoticeProcessor(
         conn, [](void*, const char*) {}, nullptr);
+    noteWrite();
     PGresult* res = PQexec(conn, script.toUtf8().constData());
     const ExecStatusType st = PQresultStatus(res);
     QString message = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
@@ -345,6 +375,11 @@ void setAuditIdentity(int userId, const QString& station) {
 QStringList sessionConnections() {
     QMutexLocker lock(&sharedStateMutex());
     return connectionNames();
+}
+
+void forgetSessionConnection(const QString& connectionName) {
+    QMutexLocker lock(&sharedStateMutex());
+    connectionNames().removeAll(connectionName);
 }
 
 void prepareSession(QSqlDatabase& db) {

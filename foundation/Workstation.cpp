@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "PrivateFiles.h"
 #include "Prompter.h"
+#include "ReadServer.h"
 #include "ReportProgramPath.h"
 #include "Scrambler.h"
 #include "Session.h"
@@ -113,10 +114,16 @@ QStringList Workstation::fillaliaslist() const {
 
     const QStringList heads = readLines(file);
     QStringList list;
-    for (const QString& alias : services())
+    const QStringList all = services();
+    for (const QString& alias : all) {
+        // An alias's read server is no database to log in to.
+        if (alias.endsWith(QLatin1String("_READ"), Qt::CaseInsensitive) &&
+            all.contains(alias.chopped(5), Qt::CaseInsensitive))
+            continue;
         for (const QString& head : heads)
             if (alias.left(head.size()).compare(head, Qt::CaseInsensitive) == 0)
                 list << alias;
+    }
     return list;
 }
 
@@ -215,6 +222,10 @@ void Workstation::writereportfile(const ReportRequest& r, const ReportSessionInf
         QStringLiteral("LOGINUSERNAME=") + info.userName,
         QStringLiteral("IMAGEPATH=") + info.imagePath,
     };
+    // The alias's read server, for the report program to read from when it can.
+    if (const QString read = readServiceOf(info.alias);
+        !info.alias.isEmpty() && services().contains(read, Qt::CaseInsensitive))
+        lines << QStringLiteral("READ SERVICE=") + read;
     for (const char* k : {"TO", "CC", "BCC", "SUBJECT", "ATTACHFILE", "BODY", "LOCAL_WEBAPI",
                           "HOSTING_API", "PHP", "EDITED", "DIV_ID", "TAG"})
         lines << QLatin1String(k) + QLatin1Char('=');

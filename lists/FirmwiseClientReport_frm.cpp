@@ -9,6 +9,7 @@
 #include "Modal.h"
 #include "Prompter.h"
 #include "QueryFill.h"
+#include "ReadServer.h"
 #include "StyledQueryModel.h"
 
 #include <QHBoxLayout>
@@ -100,7 +101,7 @@ void TFirmwiseClientReport_frm::RefreshClick() {
         const Statement s = firmwiseclientreport(cbofirm->key(), cboClientType->currentIndex() > 0
                                                                      ? cboClientType->currentText()
                                                                      : QString());
-        fillquery(*m_rows, s);
+        fillquery(*m_rows, s, readDb());
         showColumns(*DBGrid1, *m_rows,
                     {{QStringLiteral("companyname"), QStringLiteral("Company Name")},
                      {QStringLiteral("firmname"), QStringLiteral("Client Name")},

@@ -7,6 +7,7 @@
 #include "ListFunction.h"
 #include "Prompter.h"
 #include "QueryFill.h"
+#include "ReadServer.h"
 #include "ReportExport.h"
 #include "Session.h"
 #include "StyledQueryModel.h"
@@ -147,7 +148,7 @@ void TStaffwiseMonthlyReport_frm::RefreshClick() {
         return;
     try {
         const Statement s = staffwisemonthlycollectiontarget(*p);
-        fillquery(*m_rows, s);
+        fillquery(*m_rows, s, readDb());
         const QSqlRecord r = m_rows->record();
         for (const char* a : kAmounts)
             m_rows->setHeaderData(
@@ -185,7 +186,7 @@ void TStaffwiseMonthlyReport_frm::ExportClick() {
                       QStringLiteral(" (") + date + QLatin1Char(')'),
                   QStringLiteral("Month: ") + cboyear->currentText() + QStringLiteral(" / ") +
                       cbomonth->currentText(),
-                  mainDb(), s.text, {}, {}, {}, s.binds);
+                  readDb(), s.text, {}, {}, {}, s.binds);
 }
 
 } // namespace orv

@@ -2,9 +2,11 @@
 
 #include "AppSettings.h"
 #include "Errors.h"
+#include "ReadServer.h"
 #include "Reports.h"
 #include "RequestFile.h"
 #include "WidgetPrompter.h"
+#include "Workstation.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -35,8 +37,9 @@ void say(bool window, const QString& text) {
 // stays alive and Cancel can ask the server to stop the statement.
 class Computation {
 public:
-    Computation(const RequestFile& request, const ConnectionTarget& logon)
-        : m_request(request), m_logon(logon) {}
+    Computation(const RequestFile& request, const ConnectionTarget& logon,
+                const std::optional<ConnectionTarget>& readLogon)
+        : m_request(request), m_logon(logon), m_readLogon(readLogon) {}
 
     // Runs it; with a window, a progress dialog shows after a moment and its Cancel stops
     // the statement. False when cancelled. Throws Error when it failed.
@@ -68,10 +71,18 @@ public:
 private:
     void compute() {
         const QString name = kConnection + QStringLiteral("-worker");
+        const QString readName = name + QStringLiteral("-read");
         try {
             QSqlDatabase db;
             try {
                 db = openConnection(name, m_logon);
+                // The read server when it has all the main server has, which includes what
+                // the program that asked for the report has just written.
+                if (m_readLogon)
+                    if (auto read = openReplayedRead(readName, *m_readLogon, db)) {
+                        db.close();
+                        db = *read;
+                    }
             } catch (const DbError& e) {
                 throw Error(
                     QStringLiteral("The database of the report request cannot be reached: ") +
@@ -94,6 +105,10 @@ private:
             m_failure = Error(QString::fromLocal8Bit(e.what()));
         }
         QSqlDatabase::removeDatabase(name);
+        if (QSqlDatabase::contains(readName)) {
+            QSqlDatabase::database(readName, false).close();
+            QSqlDatabase::removeDatabase(readName);
+        }
     }
     void setCancel(PGcancel* handle) {
         std::lock_guard lock(m_mutex);
@@ -112,6 +127,7 @@ private:
 
     const RequestFile& m_request;
     ConnectionTarget m_logon;
+    std::optional<ConnectionTarget> m_readLogon;
     std::mutex m_mutex;
     PGcancel* m_cancel = nullptr;
     bool m_cancelled = false;
@@ -143,8 +159,13 @@ int runReportProgram(const QStringList& arguments) {
     try {
         const RequestFile request = RequestFile::read(requestPath);
         // The key that scrambled the password is the one of the workstation that wrote it.
-        const AppSettings settings(QFileInfo(requestPath).absolutePath());
-        Computation computation(request, request.logon(settings.workstationKey()));
+        const QString home = QFileInfo(requestPath).absolutePath();
+        const AppSettings settings(home);
+        // The read server is a service of the workstation's service file.
+        if (qEnvironmentVariableIsEmpty("PGSERVICEFILE"))
+            qputenv("PGSERVICEFILE", Workstation(home).serviceFile().toLocal8Bit());
+        Computation computation(request, request.logon(settings.workstationKey()),
+                                request.readLogon(settings.workstationKey()));
         if (!computation.run(window))
             return 1;
         if (toPdf) {

@@ -70,6 +70,17 @@ ConnectionTarget RequestFile::logon(quint8 workstationKey) const {
     return t;
 }
 
+std::optional<ConnectionTarget> RequestFile::readLogon(quint8 workstationKey) const {
+    const QString service = value(QStringLiteral("READ SERVICE")).trimmed();
+    if (service.isEmpty())
+        return std::nullopt;
+    ConnectionTarget t = logon(workstationKey);
+    t.service = service;
+    t.host.clear();
+    t.port = -1;
+    return t;
+}
+
 QDate requestDate(const RequestFile& request, const QString& key) {
     const QString text = request.value(key).trimmed();
     if (text.isEmpty())

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <optional>
 
 namespace orv {
 
@@ -23,6 +24,9 @@ public:
     // The logon the request carries; the password is unscrambled with the workstation key.
     // Throws ConversionError when the password is not a readable code list.
     ConnectionTarget logon(quint8 workstationKey) const;
+    // The same logon on the alias's read server (READ SERVICE=, a service of the
+    // workstation's service file), when the request names one.
+    std::optional<ConnectionTarget> readLogon(quint8 workstationKey) const;
 
 private:
     QHash<QString, QString> m_values;

@@ -14,6 +14,7 @@
 #include "Loginfrm.h"
 #include "Modal.h"
 #include "Prompter.h"
+#include "ReadServer.h"
 #include "Session.h"
 #include "ShellFunction.h"
 #include "StyledQueryModel.h"
@@ -537,7 +538,7 @@ void TMainMenufrm::refreshDashboards() {
 }
 
 void TMainMenufrm::refreshDashboard(Dashboard which) {
-    const QSqlDatabase db = mainDb();
+    const QSqlDatabase db = readDb();
     const Dialect d = Dialect::of(m_session);
     switch (which) {
     case Dashboard::Logins:
