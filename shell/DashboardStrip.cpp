@@ -6,6 +6,7 @@
 #include "ErrorReport.h"
 #include "Errors.h"
 #include "Modal.h"
+#include "ReadServer.h"
 #include "Session.h"
 
 #include <QApplication>
@@ -92,7 +93,7 @@ void DashboardStrip::refresh() {
         m_owed = shown();
         return;
     }
-    const QSqlDatabase db = mainDb();
+    const QSqlDatabase db = readDb();
     // Not inside a transaction a screen holds open, nor on a connection that went away; the
     // dashboards above say so once.
     if (!db.isOpen() || inTransaction(db))

@@ -489,11 +489,14 @@ void TMainMenufrm::refreshDashboards() {
     if (m_refreshing || m_ended || !db.isOpen() || inTransaction(db))
         return;
     m_refreshing = true;
-    // One small read says whether anything the grids show moved since they were read.
+    // One small read says whether anything the grids show moved since they were read. It is
+    // asked of the server the grids are read from, so a read server that lags behind the main
+    // one gives a stamp that moves again once it has caught up.
+    const QSqlDatabase from = readDb();
     QString stamp;
     std::optional<DbError> failed;
     try {
-        stamp = lookupValue(QStringLiteral("select dash_stamp()"), {}, db).toString() +
+        stamp = lookupValue(QStringLiteral("select dash_stamp()"), {}, from).toString() +
                 QLatin1Char(';') + m_session.gDate.toString(Qt::ISODate);
     } catch (const DbError& e) {
         failed = e;
@@ -506,7 +509,7 @@ void TMainMenufrm::refreshDashboards() {
     for (const Dashboard which : {Dashboard::Logins, Dashboard::Visits, Dashboard::StaffDues}) {
         if (failed)
             break;
-        refreshDashboard(which);
+        refreshDashboard(which, from);
         // The connection went away under the first: the others would only fail the same way.
         if (!db.isOpen())
             break;
@@ -537,8 +540,7 @@ void TMainMenufrm::refreshDashboards() {
     m_refreshing = false;
 }
 
-void TMainMenufrm::refreshDashboard(Dashboard which) {
-    const QSqlDatabase db = readDb();
+void TMainMenufrm::refreshDashboard(Dashboard which, const QSqlDatabase& db) {
     const Dialect d = Dialect::of(m_session);
     switch (which) {
     case Dashboard::Logins:
@@ -593,7 +595,7 @@ void TMainMenufrm::refreshDashboard(Dashboard which) {
 }
 
 void TMainMenufrm::openDueList() {
-    refreshDashboard(Dashboard::DueList);
+    refreshDashboard(Dashboard::DueList, readDb());
     if (m_dueList->lastError().isValid()) {
         showError(m_prompter,
                   DbError::fromServer(m_dueList->lastError(), QStringLiteral("due list")),

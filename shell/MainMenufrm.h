@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QSet>
+#include <QSqlDatabase>
 #include <functional>
 #include <optional>
 
@@ -61,7 +62,7 @@ public:
     // menu opens.
     enum class Dashboard { Logins, Visits, StaffDues, DueList };
     // Re-reads one dashboard grid from its procedure.
-    void refreshDashboard(Dashboard which);
+    void refreshDashboard(Dashboard which, const QSqlDatabase& db);
     // What the refresh timer does: re-reads the first three grids when the server's change
     // stamp or the day moved since their last read; a failure is said once until a refresh
     // succeeds again.
