@@ -1550,35 +1550,18 @@ void Builder::numberDocuments() {
         });
         return idx;
     };
-    // Puts row idx[k] at position k, moving each row once along the permutation's cycles:
-    // millions of rows at the largest scale, which a sorted copy would hold twice.
-    auto permute = [](auto& rows, const std::vector<int>& idx) {
-        std::vector<bool> placed(rows.size(), false);
-        for (std::size_t start = 0; start < rows.size(); ++start) {
-            if (placed[start])
-                continue;
-            auto held = std::move(rows[start]);
-            std::size_t k = start;
-            for (;;) {
-                placed[k] = true;
-                const std::size_t from = std::size_t(idx[k]);
-                if (from == start) {
-                    rows[k] = std::move(held);
-                    break;
-                }
-                rows[k] = std::move(rows[from]);
-                k = from;
-            }
-        }
-    };
 
     // Reorder the invoices themselves, so that receipts can refer to them by position.
     {
         const auto idx = order(m_invoices);
         std::vector<int> where(idx.size());
-        for (std::size_t i = 0; i < idx.size(); ++i)
+        std::vector<Invoice> sorted;
+        sorted.reserve(idx.size());
+        for (std::size_t i = 0; i < idx.size(); ++i) {
             where[std::size_t(idx[i])] = int(i);
-        permute(m_invoices, idx);
+            sorted.push_back(std::move(m_invoices[std::size_t(idx[i])]));
+        }
+        m_invoices = std::move(sorted);
         for (Receipt& rc : m_receipts)
             rc.invoice = where[std::size_t(rc.invoice)];
     }
@@ -1611,7 +1594,11 @@ void Builder::numberDocuments() {
 
     std::fill(serial.begin(), serial.end(), 0);
     const std::string& visitType = typeOf[1];
-    permute(m_visits, order(m_visits));
+    std::vector<Visit> sorted;
+    sorted.reserve(m_visits.size());
+    for (int i : order(m_visits))
+        sorted.push_back(m_visits[std::size_t(i)]);
+    m_visits = std::move(sorted);
     for (Visit& v : m_visits) {
         v.fy = fyOf(v.day);
         v.number = m_years[std::size_t(v.fy)].prefix + visitType + "CV" +
