@@ -59,6 +59,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSqlQueryModel>
 #include <QTcpServer>
@@ -1572,8 +1573,19 @@ int main(int argc, char** argv) {
         Bench bench(config, workstation);
         const std::vector<Path> list = paths(bench);
         std::vector<std::string> names;
+        // Only the paths the filter picks are captured: on the largest scale a capture of
+        // every report takes minutes.
+        std::string filter = benchmark::GetBenchmarkFilter();
+        const bool leaveOut = filter.starts_with('-'); // "-regex" picks what does not match
+        if (leaveOut)
+            filter.erase(0, 1);
+        const QRegularExpression matches(QString::fromStdString(
+            filter.empty() || filter == "all" || filter == "." ? std::string(".*") : filter));
         for (const Path& p : list) {
             names.push_back(p.name);
+            if (matches.isValid() &&
+                matches.match(QString::fromStdString(p.name)).hasMatch() == leaveOut)
+                continue;
             bench.capture(p);
             benchmark::RegisterBenchmark(p.name.c_str(),
                                          [&bench, &p](benchmark::State& s) { bench.time(s, p); })
