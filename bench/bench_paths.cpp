@@ -34,6 +34,7 @@
 #include "MainMenufrm.h"
 #include "Modal.h"
 #include "ProgTypewiseClientList_frm.h"
+#include "ReadServer.h"
 #include "ReceiptPosting.h"
 #include "ReportPreview.h"
 #include "Reports.h"
@@ -633,7 +634,7 @@ std::vector<Path> paths(Bench& b) {
     for (const auto& [name, which] : dashboards)
         list.push_back({name, openProgram, nothing,
                         [program, which = which] {
-                            program().startup.mainMenu.refreshDashboard(which);
+                            program().startup.mainMenu.refreshDashboard(which, readDb());
                             quiet(program());
                         },
                         nothing, closeProgram});
