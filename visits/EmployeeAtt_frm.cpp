@@ -145,6 +145,7 @@ void TEmployeeAtt_frm::save() {
     const int code = cboemp->key();
     // The BS field is the date kept; the picker follows it.
     if (!bsdateexists(txtbs_date->text())) {
+        m_prompter.information(QStringLiteral("Date: not a day of the calendar."));
         txtbs_date->setFocus();
         return;
     }
