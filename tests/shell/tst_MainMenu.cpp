@@ -299,6 +299,11 @@ private slots:
         QCOMPARE(dues->rowCount(), 0);
         menu.refreshDashboards();
         QCOMPARE(reads.count(), 3);
+        // A transaction that took an id but wrote nothing the grids show (as autovacuum's
+        // analyze does) ended.
+        h.exec(QStringLiteral("select pg_current_xact_id()"));
+        menu.refreshDashboards();
+        QCOMPARE(reads.count(), 3);
     }
 
     void reportItems_data() {
