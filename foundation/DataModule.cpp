@@ -13,7 +13,9 @@ DataModule::DataModule(const Workstation& workstation, Prompter& prompter)
     qputenv("PGSERVICEFILE", m_workstation.serviceFile().toLocal8Bit());
 }
 
-DataModule::~DataModule() { closeAll(); }
+DataModule::~DataModule() {
+    closeAll();
+}
 
 QSqlDatabase DataModule::database(const QString& connection) const {
     return QSqlDatabase::database(connection, false);

@@ -34,8 +34,9 @@ QJsonObject readWorkbook(const QString& file) {
     QProcess p;
     // The system's interpreter, which the Debian package of openpyxl is installed for (a
     // python3 earlier on the PATH may lack it).
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-W"), QStringLiteral("error"),
-                                        QStringLiteral("-c"), QString::fromUtf8(kReader), file});
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-W"), QStringLiteral("error"), QStringLiteral("-c"),
+             QString::fromUtf8(kReader), file});
     // No time limit of its own: a hung reader is the test run's to stop.
     p.waitForFinished(-1);
     const QByteArray out = p.readAllStandardOutput();
