@@ -489,19 +489,20 @@ void TMainMenufrm::refreshDashboards() {
     if (m_refreshing || m_ended || !db.isOpen() || inTransaction(db))
         return;
     m_refreshing = true;
-    // One small read says whether anything the grids show moved since they were read. It is
-    // asked of the server the grids are read from, so a read server that lags behind the main
-    // one gives a stamp that moves again once it has caught up.
+    // One small read on the main server says whether anything the grids show moved since they
+    // were read. A read server may lag behind it, so grids read there are read at every tick.
     const QSqlDatabase from = readDb();
+    const bool onMain = from.connectionName() == db.connectionName();
     QString stamp;
     std::optional<DbError> failed;
     try {
-        stamp = lookupValue(QStringLiteral("select dash_stamp()"), {}, from).toString() +
-                QLatin1Char(';') + m_session.gDate.toString(Qt::ISODate);
+        if (onMain)
+            stamp = lookupValue(QStringLiteral("select dash_stamp()"), {}, db).toString() +
+                    QLatin1Char(';') + m_session.gDate.toString(Qt::ISODate);
     } catch (const DbError& e) {
         failed = e;
     }
-    if (!failed && stamp == m_dashboardStamp) {
+    if (!failed && onMain && stamp == m_dashboardStamp) {
         m_refreshing = false;
         return;
     }
