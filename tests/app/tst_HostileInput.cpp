@@ -584,6 +584,8 @@ private slots:
 
     void everyTextControlOfEveryScreen() {
         ShellHarness h;
+        // The posts check their day against the fiscal periods: the server's day is the login's.
+        h.db.setClock(QDateTime(orv::test::kWorkingDay, QTime(12, 0)));
         qputenv("ORVANTE_HOME", h.home().toLocal8Bit());
         orv::registerScreens(*h.startup, h.prompter);
         h.exec(QStringLiteral(R"(
