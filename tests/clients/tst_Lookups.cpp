@@ -227,8 +227,9 @@ private slots:
                                            "('AAIN0000009', 1, 1, '2020-05-01')";
         QTest::newRow("date moved back") << "update invoice set ddate = '2023-01-01' where "
                                             "inv_no = 'AAIN0000002'";
-        QTest::newRow("cancel") << "update invoice set cancelled_at = now(), paid = 0 where "
-                                   "inv_no = 'AAIN0000002'";
+        QTest::newRow("cancel")
+            << "update invoice set cancelled_at = '2024-04-20 10:00', paid = 0 where "
+               "inv_no = 'AAIN0000002'";
         QTest::newRow("paid") << "update invoice set paid = amount";
         QTest::newRow("delete last, in maintenance")
             << "set orvante.maintenance = on; delete from invoice where inv_no = 'AAIN0000002'; "
