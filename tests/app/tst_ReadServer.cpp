@@ -31,11 +31,6 @@ const QString kReadServerLogged = QStringLiteral("The read server cannot be used
 bool run(const QString& program, const QStringList& args, QString* out,
          const QByteArray& input = {}) {
     QProcess p;
-    // Under a moved clock the clusters' processes, run as another user, may not open the clock
-    // library's shared state of this process: they start from their own, as the test run's do.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("FAKETIME_SHARED"));
-    p.setProcessEnvironment(env);
     p.start(program, args);
     if (!input.isEmpty())
         p.write(input);
