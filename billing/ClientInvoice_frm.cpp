@@ -223,13 +223,15 @@ void TClientInvoice_frm::buildScreen() {
     m_invoices = new StyledQueryModel(this);
     m_invoices->setAmountFields({QStringLiteral("amount"), QStringLiteral("discount"),
                                  QStringLiteral("paid"), QStringLiteral("due")});
-    m_invoices->setRowStyler([](const QSqlRecord& r) {
-        StyledQueryModel::RowStyle s;
-        if (Amount::fromSql(r.value(QStringLiteral("due"))) > Amount())
-            s.background = QColor(255, 128, 0);
-        s.strikeOut = !r.value(QStringLiteral("cancelled_at")).isNull();
-        return s;
-    });
+    m_invoices->setRowStyler(
+        [](const QSqlRecord& r) {
+            StyledQueryModel::RowStyle s;
+            if (Amount::fromSql(r.value(QStringLiteral("due"))) > Amount())
+                s.background = QColor(255, 128, 0);
+            s.strikeOut = !r.value(QStringLiteral("cancelled_at")).isNull();
+            return s;
+        },
+        {QStringLiteral("due"), QStringLiteral("cancelled_at")});
     invoicesGrid->setSourceModel(m_invoices);
     connect(invoicesGrid, &QAbstractItemView::doubleClicked, this, [this] { printInvoice(); });
     outer->addWidget(invoicesGrid, 1);

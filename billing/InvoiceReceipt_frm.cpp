@@ -477,12 +477,14 @@ void TInvoiceReceipt_frm::fillGrid() {
 
 void TInvoiceReceipt_frm::setChosen(const QString& invNo) {
     m_chosen = invNo;
-    m_invoices->setRowStyler([invNo](const QSqlRecord& r) {
-        StyledQueryModel::RowStyle s;
-        if (!invNo.isEmpty() && r.value(QStringLiteral("inv_no")).toString() == invNo)
-            s.background = QColor(Qt::yellow);
-        return s;
-    });
+    m_invoices->setRowStyler(
+        [invNo](const QSqlRecord& r) {
+            StyledQueryModel::RowStyle s;
+            if (!invNo.isEmpty() && r.value(QStringLiteral("inv_no")).toString() == invNo)
+                s.background = QColor(Qt::yellow);
+            return s;
+        },
+        {QStringLiteral("inv_no")});
     invoicesGrid->viewport()->update();
 }
 

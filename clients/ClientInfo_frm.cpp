@@ -395,18 +395,23 @@ void TClientInfo_frm::buildScreen() {
     bar->addWidget(saveButton);
     bar->addWidget(closeButton);
     outer->addLayout(bar);
+    // Five grids filled at every pick: their columns fit the rows in sight and a few more.
+    for (DataGrid* g : {contractRowsGrid, nameMatchesGrid, invoicesGrid, groupGrid, visitsGrid})
+        g->horizontalHeader()->setResizeContentsPrecision(20);
     connect(saveButton, &QPushButton::clicked, this, [this] { Save(); });
     connect(closeButton, &QPushButton::clicked, this, [this] { reject(); });
 
     m_invoices = new StyledQueryModel(this);
     m_invoices->setAmountFields({QStringLiteral("amount"), QStringLiteral("paid"),
                                  QStringLiteral("discount"), QStringLiteral("due")});
-    m_invoices->setRowStyler([](const QSqlRecord& r) {
-        StyledQueryModel::RowStyle s;
-        if (Amount::fromSql(r.value(QStringLiteral("due"))) > Amount())
-            s.background = QColor(255, 128, 0);
-        return s;
-    });
+    m_invoices->setRowStyler(
+        [](const QSqlRecord& r) {
+            StyledQueryModel::RowStyle s;
+            if (Amount::fromSql(r.value(QStringLiteral("due"))) > Amount())
+                s.background = QColor(255, 128, 0);
+            return s;
+        },
+        {QStringLiteral("due")});
     invoicesGrid->setSourceModel(m_invoices);
     m_group = new StyledQueryModel(this);
     m_group->setAmountFields({QStringLiteral("annualfee")});

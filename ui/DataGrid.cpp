@@ -20,6 +20,52 @@ const QSqlQueryModel* queryModel(const QAbstractItemModel* m) {
     return qobject_cast<const QSqlQueryModel*>(m);
 }
 
+// Column titles measured once per text and look for the whole program: the style lays a title
+// out afresh each time, and a grid measures all its titles again at every model reset.
+class GridHeader : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        const QAbstractItemModel* m = model();
+        if (!m || m->headerData(logicalIndex, orientation(), Qt::SizeHintRole).isValid() ||
+            m->headerData(logicalIndex, orientation(), Qt::DecorationRole).isValid())
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        // As the base measures: the title's own font, or the header's, made bold.
+        const QVariant f = m->headerData(logicalIndex, orientation(), Qt::FontRole);
+        QFont font = f.isValid() && f.canConvert<QFont>() ? qvariant_cast<QFont>(f) : this->font();
+        font.setWeight(QFont::Bold);
+        const Key key{style(),
+                      orientation(),
+                      isSortIndicatorShown(),
+                      int(defaultAlignment()),
+                      font,
+                      m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString()};
+        static QHash<Key, QSize> sizes;
+        if (const auto it = sizes.constFind(key); it != sizes.cend())
+            return *it;
+        const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        sizes.insert(key, size);
+        return size;
+    }
+
+private:
+    struct Key {
+        const QStyle* style;
+        Qt::Orientation orientation;
+        bool sortIndicator;
+        int alignment;
+        QFont font;
+        QString text;
+        bool operator==(const Key&) const = default;
+    };
+    friend size_t qHash(const Key& k, size_t seed) {
+        return qHashMulti(seed, quintptr(k.style), int(k.orientation), k.sortIndicator, k.alignment,
+                          k.font, k.text);
+    }
+};
+
 } // namespace
 
 GridSortModel::GridSortModel(QObject* parent) : QSortFilterProxyModel(parent) {
@@ -122,6 +168,11 @@ bool GridSortModel::lessThan(const QModelIndex& left, const QModelIndex& right) 
 }
 
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_sort(new GridSortModel(this)) {
+    // As the table's own header is set up.
+    auto* header = new GridHeader(Qt::Horizontal, this);
+    header->setSectionsClickable(true);
+    header->setHighlightSections(true);
+    setHorizontalHeader(header);
     setModel(m_sort);
     // Column widths from the first rows: measuring a thousand rows of text costs more than
     // reading them.
@@ -183,17 +234,17 @@ int DataGrid::sizeHintForColumn(int column) const {
     const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
     const QHeaderView* rows = verticalHeader();
     const int precision = horizontalHeader()->resizeContentsPrecision();
-    // As the header's precision says: that many rows from the first one shown, only the rows
-    // shown (0), or all of them (below 0).
+    // As the header's precision says: that many rows from the first one shown but never fewer
+    // than are in sight, only the rows shown (0), or all of them (below 0).
     const int count = m->rowCount();
     const int first = std::max(0, rows->visualIndexAt(0));
+    const int bottom = rows->visualIndexAt(viewport()->height());
+    const int shown = bottom < 0 ? count : bottom + 1;
     int last = count;
-    if (precision > 0) {
-        last = std::min(count, first + precision);
-    } else if (precision == 0) {
-        const int bottom = rows->visualIndexAt(viewport()->height());
-        last = bottom < 0 ? count : bottom + 1;
-    }
+    if (precision > 0)
+        last = std::min(count, std::max(first + precision, shown));
+    else if (precision == 0)
+        last = shown;
     int hint = 0;
     for (int v = first; v < last; ++v) {
         const int row = rows->logicalIndex(v);

@@ -3,15 +3,20 @@
 #include "Amount.h"
 
 #include <QFont>
+#include <QSqlField>
 #include <QSqlRecord>
 
 namespace orv {
 
 StyledQueryModel::StyledQueryModel(QObject* parent) : QSqlQueryModel(parent) {}
 
-void StyledQueryModel::setRowStyler(RowStyler styler) {
+void StyledQueryModel::setRowStyler(RowStyler styler, const QStringList& fields) {
     m_styler = std::move(styler);
+    m_styleFields.clear();
+    for (const QString& f : fields)
+        m_styleFields.insert(f.toLower());
     m_styles.clear();
+    findColumns();
 }
 
 void StyledQueryModel::setAmountFields(const QStringList& fields) {
@@ -54,6 +59,8 @@ void StyledQueryModel::findColumns() {
     m_highlightColumns.clear();
     m_centredColumns.clear();
     m_shadedColumns.clear();
+    m_styleRecord.clear();
+    m_styleColumns.clear();
     const QSqlRecord r = record();
     for (int c = 0; c < r.count(); ++c) {
         const QString name = r.fieldName(c).toLower();
@@ -65,13 +72,26 @@ void StyledQueryModel::findColumns() {
             m_centredColumns.insert(c);
         if (m_shadedFields.contains(name))
             m_shadedColumns.insert(c);
+        if (m_styleFields.contains(name) && !m_styleRecord.contains(r.fieldName(c))) {
+            m_styleRecord.append(r.field(c));
+            m_styleColumns.append(c);
+        }
     }
+}
+
+QSqlRecord StyledQueryModel::styleRecord(int row) const {
+    if (m_styleFields.isEmpty())
+        return rowRecord(row);
+    QSqlRecord r = m_styleRecord;
+    for (int i = 0; i < m_styleColumns.size(); ++i)
+        r.setValue(i, cellValue(index(row, m_styleColumns.at(i)), Qt::EditRole));
+    return r;
 }
 
 const StyledQueryModel::RowStyle& StyledQueryModel::rowStyle(int row) const {
     auto it = m_styles.find(row);
     if (it == m_styles.end())
-        it = m_styles.insert(row, m_styler ? m_styler(rowRecord(row)) : RowStyle{});
+        it = m_styles.insert(row, m_styler ? m_styler(styleRecord(row)) : RowStyle{});
     return *it;
 }
 

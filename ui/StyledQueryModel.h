@@ -26,7 +26,9 @@ public:
 
     explicit StyledQueryModel(QObject* parent = nullptr);
 
-    void setRowStyler(RowStyler styler);
+    // fields: those the styler reads, when it reads few of many; its record then holds only
+    // them, as a record of the whole row converts every value of it. None: the whole row.
+    void setRowStyler(RowStyler styler, const QStringList& fields = {});
     // Fields shown as amounts, right-aligned.
     void setAmountFields(const QStringList& fields);
     // Fields whose values are centred (counts under short titles).
@@ -51,6 +53,7 @@ protected:
 
 private:
     const RowStyle& rowStyle(int row) const;
+    QSqlRecord styleRecord(int row) const;
     void findColumns();
 
     RowStyler m_styler;
@@ -66,6 +69,9 @@ private:
     QSet<int> m_centredColumns;
     QSet<int> m_shadedColumns;
     mutable QHash<int, RowStyle> m_styles;
+    QSet<QString> m_styleFields;
+    QSqlRecord m_styleRecord; // the styler's fields, without values
+    QList<int> m_styleColumns;
 };
 
 } // namespace orv

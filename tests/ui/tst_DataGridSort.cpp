@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QSqlQueryModel>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 
 using namespace orv;
@@ -104,6 +105,58 @@ private slots:
         QCOMPARE(s.orderfield, QStringLiteral("name"));
         QCOMPARE(s.orderby, QString());
         QCOMPARE(s.ColumnIndex, 0);
+    }
+
+    // Titles are measured once per text and face for the whole program: a grid's title sizes
+    // stay those Qt's own header gives, also after a title is renamed or turns bold.
+    void titlesMeasuredAsQtMeasuresThem() {
+        QStandardItemModel rows(1, 3);
+        rows.setHorizontalHeaderLabels({"No", "Name of the client", "Amount"});
+        orv::DataGrid grid;
+        grid.setSourceModel(&rows);
+        QTableView plain;
+        plain.setModel(&rows);
+        const auto same = [&] {
+            for (int c = 0; c < rows.columnCount(); ++c)
+                if (grid.horizontalHeader()->sectionSizeHint(c) !=
+                    plain.horizontalHeader()->sectionSizeHint(c))
+                    return false;
+            return true;
+        };
+        QVERIFY(same());
+        rows.setHeaderData(0, Qt::Horizontal, QStringLiteral("Number of the visit"));
+        QVERIFY(same());
+        const int before = grid.horizontalHeader()->sectionSizeHint(2);
+        QFont big = plain.font();
+        big.setPointSize(big.pointSize() * 2);
+        rows.setHeaderData(2, Qt::Horizontal, big, Qt::FontRole);
+        QVERIFY(same());
+        QVERIFY(grid.horizontalHeader()->sectionSizeHint(2) > before);
+    }
+
+    // A column fits every row in sight, even where the header's precision covers fewer.
+    void columnsFitTheRowsInSight() {
+        QStandardItemModel rows(200, 1);
+        for (int r = 0; r < rows.rowCount(); ++r)
+            rows.setItem(r, new QStandardItem(QStringLiteral("x")));
+        const QString wide = QStringLiteral("A NAME WIDER THAN ALL THE OTHERS");
+        rows.setItem(12, new QStandardItem(wide));
+        rows.setItem(150, new QStandardItem(wide + wide));
+        orv::DataGrid* grid = nullptr;
+        QWidget holder;
+        Session s;
+        grid = makeGrid(&holder, "grid", s);
+        grid->horizontalHeader()->setStretchLastSection(false);
+        grid->horizontalHeader()->setResizeContentsPrecision(5);
+        grid->setSourceModel(&rows);
+        grid->resize(300, 30 * grid->verticalHeader()->defaultSectionSize());
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        grid->resizeColumnsToContents();
+        const int width = grid->columnWidth(0);
+        QVERIFY(width >= grid->fontMetrics().horizontalAdvance(wide));
+        // Rows far below sight and beyond the precision are not read for it.
+        QVERIFY(width < grid->fontMetrics().horizontalAdvance(wide + wide));
     }
 };
 
