@@ -395,9 +395,6 @@ void TClientInfo_frm::buildScreen() {
     bar->addWidget(saveButton);
     bar->addWidget(closeButton);
     outer->addLayout(bar);
-    // Five grids filled at every pick: their columns fit the rows in sight and a few more.
-    for (DataGrid* g : {contractRowsGrid, nameMatchesGrid, invoicesGrid, groupGrid, visitsGrid})
-        g->horizontalHeader()->setResizeContentsPrecision(20);
     connect(saveButton, &QPushButton::clicked, this, [this] { Save(); });
     connect(closeButton, &QPushButton::clicked, this, [this] { reject(); });
 

@@ -174,9 +174,10 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_sort(new GridSortMod
     header->setHighlightSections(true);
     setHorizontalHeader(header);
     setModel(m_sort);
-    // Column widths from the first rows: measuring a thousand rows of text costs more than
-    // reading them.
-    horizontalHeader()->setResizeContentsPrecision(60);
+    // Column widths from the rows in sight and a few more: measuring a thousand rows of text
+    // costs more than reading them, and a grid filled at every keystroke or pick measures
+    // them each time.
+    horizontalHeader()->setResizeContentsPrecision(20);
     horizontalHeader()->setSectionsClickable(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         if (m_session)
