@@ -32,6 +32,10 @@ Refusals BackupSetup::validate() const {
     if (n == QLatin1String("YES") && folder.trimmed().isEmpty())
         refusals.append({QStringLiteral("txtdrive"),
                          QStringLiteral("Drive: give the folder where the share is mounted.")});
+    // The backup takes the folder without blanks around it: kept so, it is the one used.
+    if (folder != folder.trimmed())
+        refusals.append({QStringLiteral("txtdrive"),
+                         QStringLiteral("Drive: remove the blanks at the start or end.")});
     checkText(refusals, QStringLiteral("txtdrive"), QStringLiteral("Drive"), folder);
     checkText(refusals, QStringLiteral("txtpath"), QStringLiteral("Client Netowrk Path"), path);
     checkText(refusals, QStringLiteral("txtusername"), QStringLiteral("Network User"), username);
