@@ -1,6 +1,7 @@
 #include "BackupSetup.h"
 
 #include "Backup.h"
+#include "CompanyProfile.h"
 #include "ConfigLookups.h"
 #include "Db.h"
 
@@ -31,6 +32,10 @@ Refusals BackupSetup::validate() const {
     if (n == QLatin1String("YES") && folder.trimmed().isEmpty())
         refusals.append({QStringLiteral("txtdrive"),
                          QStringLiteral("Drive: give the folder where the share is mounted.")});
+    // The backup takes the folder without blanks around it: kept so, it is the one used.
+    if (folder != folder.trimmed())
+        refusals.append({QStringLiteral("txtdrive"),
+                         QStringLiteral("Drive: remove the blanks at the start or end.")});
     checkText(refusals, QStringLiteral("txtdrive"), QStringLiteral("Drive"), folder);
     checkText(refusals, QStringLiteral("txtpath"), QStringLiteral("Client Netowrk Path"), path);
     checkText(refusals, QStringLiteral("txtusername"), QStringLiteral("Network User"), username);
@@ -50,15 +55,11 @@ QString BackupSetup::folderWarning(const QString& fstab) const {
 }
 
 void BackupSetup::post(const QSqlDatabase& db) const {
-    const QString values[] = {network.trimmed().toUpper(), folder.trimmed(), path.trimmed(),
-                              username.trimmed(), password};
+    // As typed; an item the database lacks is added, so that nothing typed is dropped.
+    const QString values[] = {network.trimmed().toUpper(), folder, path, username, password};
     Transaction t(db);
-    SqlQuery q(db);
-    q.prepare(QStringLiteral("update config set value=:value where item=:item"));
     for (int i = 0; i < 5; ++i)
-        q.bind(QStringLiteral(":value"), values[i])
-            .bind(QStringLiteral(":item"), QLatin1String(kItems[i]))
-            .exec();
+        writeconfigitem(db, QLatin1String(kItems[i]), values[i]);
     t.commit();
 }
 

@@ -61,7 +61,7 @@ bool updateconfigvalue(const QSqlDatabase& db, const QString& item, const QStrin
     Transaction t(db);
     SqlQuery q(db);
     q.prepare(QStringLiteral("update config set value=:value where item=:item"))
-        .bind(QStringLiteral(":value"), value.trimmed())
+        .bind(QStringLiteral(":value"), value)
         .bind(QStringLiteral(":item"), item.trimmed())
         .exec();
     const bool found = q.numRowsAffected() > 0;
@@ -81,9 +81,9 @@ CompanyProfile CompanyProfile::read(const QSqlDatabase& db) {
             continue;
         CompanyRow& row = p.firms[n - 1];
         row.name = q.value(QStringLiteral("firmname")).toString().trimmed();
-        row.shortName = q.value(QStringLiteral("shortfirm")).toString().trimmed();
-        row.regNo = q.value(QStringLiteral("regno")).toString().trimmed();
-        row.pan = q.value(QStringLiteral("firm_pan")).toString().trimmed();
+        row.shortName = q.value(QStringLiteral("shortfirm")).toString();
+        row.regNo = q.value(QStringLiteral("regno")).toString();
+        row.pan = q.value(QStringLiteral("firm_pan")).toString();
         row.inUse = q.value(QStringLiteral("active")).toInt() == 1;
         row.store = q.value(QStringLiteral("store")).toInt() == 1;
         row.count = QString::number(q.value(QStringLiteral("ac_code")).toInt());
@@ -93,7 +93,7 @@ CompanyProfile CompanyProfile::read(const QSqlDatabase& db) {
              QStringLiteral("EMAIL"), QStringLiteral("WEBSITE"), QStringLiteral("VENUE"),
              QStringLiteral("SUPERVISOR"), QStringLiteral("BACKUP"), QStringLiteral("VERSION"),
              QStringLiteral("COMPILE"), QStringLiteral("DOS2VISUAL")});
-    const auto item = [&c](const char* name) { return c.value(QLatin1String(name)).trimmed(); };
+    const auto item = [&c](const char* name) { return c.value(QLatin1String(name)); };
     p.address = item("ADDRESS");
     p.telephone = item("TELEPHONE1");
     p.mobile = item("MOBILE");
@@ -128,8 +128,18 @@ Refusals CompanyProfile::validate() const {
         checkText(r, QStringLiteral("txtreg%1").arg(n), QStringLiteral("Register %1").arg(n),
                   f.regNo);
         checkText(r, QStringLiteral("txtpan%1").arg(n), QStringLiteral("PAN %1").arg(n), f.pan);
+        // The firm keeps a PAN of 9 characters or none.
+        if (n <= 3 && !f.pan.trimmed().isEmpty() && f.pan.size() != 9)
+            r.append({QStringLiteral("txtpan%1").arg(n),
+                      QStringLiteral("PAN %1: 9 characters, or leave it empty.").arg(n)});
         checkText(r, QStringLiteral("txtcnt%1").arg(n), QStringLiteral("Bulk System %1").arg(n),
                   f.count);
+        bool whole = f.count.trimmed().isEmpty();
+        if (!whole)
+            f.count.trimmed().toInt(&whole);
+        if (!whole)
+            r.append({QStringLiteral("txtcnt%1").arg(n),
+                      QStringLiteral("Bulk System %1: a whole number, or leave it empty.").arg(n)});
     }
     const std::pair<const char*, const QString*> texts[] = {
         {"txtaddress", &address},     {"txttel", &telephone},        {"txtmobile", &mobile},
@@ -151,12 +161,12 @@ FirmSettings CompanyProfile::firmSettings(int n) const {
     if (f.inUse) {
         s.firmname = f.name.trimmed();
         s.active = true;
-        s.regno = f.regNo.trimmed();
-        s.shortname = f.shortName.trimmed();
+        s.regno = f.regNo;
+        s.shortname = f.shortName;
         s.store = f.store;
         s.count = safestrtoint(f.count.trimmed());
         if (n <= 3)
-            s.pan = f.pan.trimmed();
+            s.pan = f.pan;
     } else {
         s.firmname = n == 1 ? f.name.trimmed() : QStringLiteral("PROVISION %1").arg(n);
     }
@@ -174,7 +184,7 @@ void CompanyProfile::post(const QSqlDatabase& db) const {
                                "select coalesce(max(sn), 0) + 1, 'DOS2VISUAL', :value, "
                                "'CONVERT DOS TO VISUAL', 0 from config on conflict (item) do "
                                "nothing"))
-        .bind(QStringLiteral(":value"), dos2visual.trimmed())
+        .bind(QStringLiteral(":value"), dos2visual)
         .exec();
     const std::pair<const char*, const QString*> items[] = {
         {"VERSION", &version}, {"TELEPHONE1", &telephone},  {"MOBILE", &mobile},
@@ -182,7 +192,7 @@ void CompanyProfile::post(const QSqlDatabase& db) const {
         {"EMAIL", &email},     {"SUPERVISOR", &supervisor}, {"WEBSITE", &website},
         {"BACKUP", &backup}};
     for (const auto& [item, value] : items)
-        writeconfigitem(db, QLatin1String(item), value->trimmed());
+        writeconfigitem(db, QLatin1String(item), *value);
 
     QHash<int, std::pair<bool, int>> storedBulk;
     if (!bulkEditable) {
@@ -212,11 +222,11 @@ IrdSetup IrdSetup::read(const QSqlDatabase& db) {
     const QHash<QString, QString> c = readitems(db, names);
     IrdSetup s;
     s.sync = c.value(QStringLiteral("IRDSYNC")).trimmed();
-    s.url = c.value(QStringLiteral("IRDURL")).trimmed();
-    s.username = c.value(QStringLiteral("IRDUSERNAME")).trimmed();
+    s.url = c.value(QStringLiteral("IRDURL"));
+    s.username = c.value(QStringLiteral("IRDUSERNAME"));
     s.password = c.value(QStringLiteral("IRDPASSWORD"));
-    s.cbmsUrl = c.value(QStringLiteral("IRD_CBMS_URL")).trimmed();
-    s.startDate = c.value(QStringLiteral("IRD_START_DATE")).trimmed();
+    s.cbmsUrl = c.value(QStringLiteral("IRD_CBMS_URL"));
+    s.startDate = c.value(QStringLiteral("IRD_START_DATE"));
     return s;
 }
 
@@ -235,13 +245,11 @@ void IrdSetup::post(const QSqlDatabase& db) const {
     Transaction t(db);
     writeconfigitem(db, QStringLiteral("IRDSYNC"), sync.trimmed(),
                     QStringLiteral("IRD SYNCHRONISATION (YES/NO)"));
-    writeconfigitem(db, QStringLiteral("IRDUSERNAME"), username.trimmed(),
-                    QStringLiteral("IRD USER"));
+    writeconfigitem(db, QStringLiteral("IRDUSERNAME"), username, QStringLiteral("IRD USER"));
     writeconfigitem(db, QStringLiteral("IRDPASSWORD"), password, QStringLiteral("IRD PASSWORD"));
-    writeconfigitem(db, QStringLiteral("IRDURL"), url.trimmed(), QStringLiteral("IRD LOCAL URL"));
-    writeconfigitem(db, QStringLiteral("IRD_CBMS_URL"), cbmsUrl.trimmed(),
-                    QStringLiteral("IRD CBMS URL"));
-    writeconfigitem(db, QStringLiteral("IRD_START_DATE"), startDate.trimmed(),
+    writeconfigitem(db, QStringLiteral("IRDURL"), url, QStringLiteral("IRD LOCAL URL"));
+    writeconfigitem(db, QStringLiteral("IRD_CBMS_URL"), cbmsUrl, QStringLiteral("IRD CBMS URL"));
+    writeconfigitem(db, QStringLiteral("IRD_START_DATE"), startDate,
                     QStringLiteral("IRD START DATE"));
     t.commit();
 }

@@ -14,14 +14,14 @@ struct CompanyRow {
     QString name;
     QString shortName;
     QString regNo;
-    QString pan; // kept only when it has exactly 9 characters
+    QString pan; // 9 characters or none; companies 1 to 3 only
     bool inUse = false;
     bool store = false;
-    QString count; // the "Bulk System" number; 0 when it is not a number
+    QString count; // the "Bulk System" number, a whole number; empty is 0
 };
 
 // "&Save" of the company setup: the house's configuration items and companies 1 to 10 in
-// one transaction.
+// one transaction, the texts as typed. A company out of use keeps only its name.
 struct CompanyProfile {
     static constexpr int kFirms = 10;
 
@@ -71,7 +71,7 @@ bool secretconfigitem(const QString& item);
 // that what the user typed is never dropped. Runs inside the caller's transaction.
 void writeconfigitem(const QSqlDatabase& db, const QString& item, const QString& value,
                      const QString& description = {});
-// "&Update Value" and the configuration list's editor: the trimmed value of an existing
+// "&Update Value" and the configuration list's editor: the value, as typed, of an existing
 // item in its own transaction. Throws DbError; false when no such item is stored.
 bool updateconfigvalue(const QSqlDatabase& db, const QString& item, const QString& value);
 

@@ -163,6 +163,24 @@ void TConfigurationSetup_frm::buildForm() {
     layout->addLayout(body, 1);
     layout->addLayout(bottom);
     buildMenu();
+    for (FirmBoxes& f : m_firms)
+        connect(f.inUse, &QCheckBox::toggled, this, [this, &f] { followUse(f); });
+}
+
+void TConfigurationSetup_frm::nameBoxes(FirmBoxes& f, int n) {
+    f.name->setAccessibleName(QStringLiteral("Company %1").arg(n));
+    f.shortName->setAccessibleName(QStringLiteral("Short Name %1").arg(n));
+    f.regNo->setAccessibleName(QStringLiteral("Register %1").arg(n));
+    if (f.pan)
+        f.pan->setAccessibleName(QStringLiteral("PAN %1").arg(n));
+}
+
+void TConfigurationSetup_frm::followUse(FirmBoxes& f) {
+    const bool on = f.inUse->isChecked();
+    for (QLineEdit* e : {f.shortName, f.regNo, f.pan, f.count})
+        if (e)
+            e->setReadOnly(!on);
+    f.store->setEnabled(on);
 }
 
 void TConfigurationSetup_frm::buildMenu() {
@@ -192,6 +210,7 @@ QWidget* TConfigurationSetup_frm::buildCompanyTab() {
         f.regNo = field(page, QStringLiteral("txtreg%1").arg(n));
         f.pan = field(page, QStringLiteral("txtpan%1").arg(n), 9);
         f.pan->setMaximumWidth(100);
+        nameBoxes(f, n);
         firms->addWidget(f.inUse, n, 0);
         firms->addWidget(f.name, n, 1);
         firms->addWidget(f.shortName, n, 2);
@@ -234,14 +253,19 @@ QWidget* TConfigurationSetup_frm::buildCompanyTab() {
         {QStringLiteral("Programe Type"), cbotype},
         {QStringLiteral("Compile"), cboCompileType},
         {QStringLiteral("DOS 2 VISUAL"), cboDos2visual}};
+    const auto label = [page](const QString& caption, QWidget* box) {
+        auto* l = new QLabel(caption, page);
+        l->setBuddy(box);
+        return l;
+    };
     int r = 0;
     for (const auto& [caption, w] : leftRows) {
-        contact->addWidget(new QLabel(caption, page), r, 0);
+        contact->addWidget(label(caption, w), r, 0);
         contact->addWidget(w, r++, 1);
     }
     r = 0;
     for (const auto& [caption, w] : rightRows) {
-        contact->addWidget(new QLabel(caption, page), r, 2);
+        contact->addWidget(label(caption, w), r, 2);
         contact->addWidget(w, r++, 3);
     }
     contact->setColumnStretch(1, 1);
@@ -256,6 +280,7 @@ QWidget* TConfigurationSetup_frm::buildCompanyTab() {
         f.store = new QCheckBox(QStringLiteral("store%1").arg(n), grpbulk1);
         f.store->setObjectName(QStringLiteral("chkstore%1").arg(n));
         f.count = field(grpbulk1, QStringLiteral("txtcnt%1").arg(n), 9);
+        f.count->setAccessibleName(QStringLiteral("Bulk System %1").arg(n));
         f.count->setMaximumWidth(70);
         bulk->addWidget(f.store, 0, 2 * (n - 1));
         bulk->addWidget(f.count, 0, 2 * (n - 1) + 1);
@@ -343,6 +368,8 @@ QWidget* TConfigurationSetup_frm::buildAdditionTab() {
         f.store = new QCheckBox(QStringLiteral("store %1").arg(n), grpbulk2);
         f.store->setObjectName(QStringLiteral("chkstore%1").arg(n));
         f.count = field(grpbulk2, QStringLiteral("txtcnt%1").arg(n), 9);
+        f.count->setAccessibleName(QStringLiteral("Bulk System %1").arg(n));
+        nameBoxes(f, n);
         f.count->setMaximumWidth(70);
         const int row = (n - 4) / 4;
         const int col = ((n - 4) % 4) * 2;
@@ -394,6 +421,7 @@ QWidget* TConfigurationSetup_frm::buildListTab() {
     m_list = new ConfigListModel(this);
     DBGrid1->setSourceModel(m_list);
     txtnew_value = field(DBGrid1->viewport(), QStringLiteral("txtnew_value"));
+    txtnew_value->setAccessibleName(QStringLiteral("Value"));
     txtnew_value->hide();
     txtnew_value->installEventFilter(this);
     DBGrid1->installEventFilter(this);
@@ -508,6 +536,8 @@ bool TConfigurationSetup_frm::load() {
         for (const char* t : kCompileTypes)
             cboCompileType->addItem(QLatin1String(t));
         fill(stored);
+        for (FirmBoxes& f : m_firms)
+            followUse(f);
 
         for (FirmBoxes& f : m_firms) {
             f.name->setReadOnly(true);
@@ -662,7 +692,7 @@ void TConfigurationSetup_frm::save() {
                               QStringLiteral("select count(*) from config where item='TELEPHONE1' "
                                              "and value=:tel and exists (select 1 from firms "
                                              "where firm=1 and firmname=:name)"),
-                              {{QStringLiteral(":tel"), p.telephone.trimmed()},
+                              {{QStringLiteral(":tel"), p.telephone},
                                {QStringLiteral(":name"), p.firms[0].name.trimmed()}});
         };
         if (reportFailedPost(this, m_prompter, e,
@@ -672,7 +702,7 @@ void TConfigurationSetup_frm::save() {
     }
     if (m_session.curfirm >= 1 && m_session.curfirm <= 3)
         m_session.curfirmname = p.firmSettings(m_session.curfirm).firmname;
-    m_session.companyaddress = p.address.trimmed();
+    m_session.companyaddress = p.address;
     accept();
 }
 
@@ -745,13 +775,24 @@ void TConfigurationSetup_frm::itemChosen(int index) {
     txtdescription->setPlainText(m_descriptions[index]);
 }
 
-bool TConfigurationSetup_frm::confirmUpdate(const QString& item, const QString& value) {
+bool TConfigurationSetup_frm::confirmUpdate(const QString& item, QLineEdit* box) {
+    const QString value = box->text();
+    Refusals refused;
+    checkText(refused, box->objectName(), fieldCaption(box), value);
+    if (showFirstRefusal(this, m_prompter, refused))
+        return false;
     if (m_prompter.question(QStringLiteral("Are You Sure"), QStringLiteral("Update Value"),
                             Prompter::Buttons::YesNo,
                             Prompter::Answer::No) != Prompter::Answer::Yes)
         return false;
     try {
-        updateconfigvalue(mainDb(), item, value);
+        if (!updateconfigvalue(mainDb(), item, value)) {
+            m_prompter.warning(QStringLiteral("The item %1 is no longer stored; nothing was "
+                                              "updated.")
+                                   .arg(item),
+                               QStringLiteral("Update Value"));
+            return false;
+        }
     } catch (const std::exception& e) {
         reportFailedPost(
             this, m_prompter, e, QStringLiteral("The value was not updated."),
@@ -763,12 +804,15 @@ bool TConfigurationSetup_frm::confirmUpdate(const QString& item, const QString& 
 
 void TConfigurationSetup_frm::updateValue() {
     const int index = cboitem->currentIndex();
-    if (index < 0 || index >= m_items.size())
+    if (index < 0 || index >= m_items.size()) {
+        showRefusal(this, m_prompter,
+                    {cboitem->objectName(), QStringLiteral("Item: choose the item to update.")});
         return;
+    }
     const QString item = m_items[index].trimmed();
-    if (!confirmUpdate(item, txtvalue->text()))
+    if (!confirmUpdate(item, txtvalue))
         return;
-    m_values[index] = txtvalue->text().trimmed();
+    m_values[index] = txtvalue->text();
     // The printer this session prints to follows the saved setting.
     if (item.compare(QLatin1String("PRINTERS"), Qt::CaseInsensitive) == 0)
         m_session.gPrinters = m_values[index];
@@ -824,7 +868,7 @@ void TConfigurationSetup_frm::editorEntered() {
     const QSqlRecord row = m_list->record(DBGrid1->sortModel()->mapToSource(current).row());
     const int sn = row.value(QStringLiteral("sn")).toInt();
     const QString item = row.value(QStringLiteral("item")).toString();
-    if (!confirmUpdate(item, txtnew_value->text()))
+    if (!confirmUpdate(item, txtnew_value))
         return;
     hideEditor();
     loadList();

@@ -61,6 +61,10 @@ private:
 
     void fill(const CompanyProfile& profile);
     CompanyProfile profile() const;
+    // A company out of use keeps only its name: its other boxes wait until it is in use.
+    void followUse(FirmBoxes& f);
+    // The captions the checks name company n's boxes by.
+    static void nameBoxes(FirmBoxes& f, int n);
     void nameEdited(int firm, const QString& text);
     void changeFirmName();
     void save();
@@ -68,8 +72,9 @@ private:
     void saveBackup();
     void changeTheme();
     void itemChosen(int index);
-    // Asks, then saves the item's value; false when the user said No or it failed (said).
-    bool confirmUpdate(const QString& item, const QString& value);
+    // Asks, then saves the item's value as typed in box; false when it was refused, the
+    // user said No or it failed (said).
+    bool confirmUpdate(const QString& item, QLineEdit* box);
     void updateValue();
     void loadList();
     void placeEditor();

@@ -90,7 +90,13 @@ void THardwareBillEntry_frm::buildScreen() {
     txtEntryId->setFocusPolicy(Qt::ClickFocus);
     txtEntryId->setMaximumWidth(100);
     txtbs_date1 = dateEdit(head, "txtbs_date1");
-    h->addWidget(new QLabel(QStringLiteral("Client Name"), head), 0, 0);
+    // Captions name their boxes, so that a refusal names the field it is about.
+    const auto labelFor = [](const QString& text, QWidget* box, QWidget* parent) {
+        auto* l = new QLabel(text, parent);
+        l->setBuddy(box);
+        return l;
+    };
+    h->addWidget(labelFor(QStringLiteral("Client Name"), txtClientname, head), 0, 0);
     {
         auto* row = new QHBoxLayout;
         row->addWidget(txtid);
@@ -102,7 +108,7 @@ void THardwareBillEntry_frm::buildScreen() {
     h->addWidget(txtbs_date, 1, 1);
     h->addWidget(new QLabel(QStringLiteral("Entry Id"), head), 1, 2);
     h->addWidget(txtEntryId, 1, 3);
-    h->addWidget(new QLabel(QStringLiteral("Bill Date"), head), 1, 4);
+    h->addWidget(labelFor(QStringLiteral("Bill Date"), txtbs_date1, head), 1, 4);
     h->addWidget(txtbs_date1, 1, 5);
     h->setColumnStretch(6, 1);
     outer->addWidget(head);
@@ -138,7 +144,7 @@ void THardwareBillEntry_frm::buildScreen() {
                                                    {QStringLiteral("Income"), txtincome},
                                                    {QStringLiteral("Expenses"), txtexpenses}};
     for (int c = 0; c < line.size(); ++c) {
-        g->addWidget(new QLabel(line.at(c).first, itemBox), 0, c);
+        g->addWidget(labelFor(line.at(c).first, line.at(c).second, itemBox), 0, c);
         g->addWidget(line.at(c).second, 1, c);
     }
     g->setColumnStretch(0, 4);
@@ -200,8 +206,7 @@ void THardwareBillEntry_frm::buildScreen() {
          {static_cast<QLineEdit*>(txtrate), static_cast<QLineEdit*>(txtinhouse),
           static_cast<QLineEdit*>(txtcost), static_cast<QLineEdit*>(txtmargin), txtqty})
         connect(e, &QLineEdit::textChanged, this, [this] { recalculate(); });
-    connect(txtqty, &QLineEdit::editingFinished, this,
-            [this] { normalizenumberedit(txtqty, QStringLiteral("Integer")); });
+    connect(txtqty, &QLineEdit::editingFinished, this, [this] { tidyQty(); });
     connect(cbotype, &QComboBox::currentTextChanged, this,
             [this](const QString& type) { txtmargin->setAmount(HardwareItem::marginFor(type)); });
     // A day the calendar lacks keeps the focus.
@@ -281,7 +286,12 @@ HardwareItem THardwareBillEntry_frm::item() const {
     HardwareItem i;
     i.particular = txtparticular->text();
     i.type = cbotype->currentText();
-    i.qty = txtqty->text().trimmed().isEmpty() ? 0 : txtqty->text().toInt();
+    // Text that is no whole number is no quantity: refused by name, not taken as 0.
+    bool whole = false;
+    const QString qty = txtqty->text().trimmed();
+    i.qty = qty.isEmpty() ? 0 : qty.toInt(&whole);
+    if (!qty.isEmpty() && !whole)
+        i.qty = -1;
     i.rate = txtrate->amount();
     i.inhouse = txtinhouse->amount();
     i.cost = txtcost->amount();
@@ -297,8 +307,15 @@ void THardwareBillEntry_frm::recalculate() {
     txtexpenses->setText(formatamount(i.expenses()));
 }
 
+void THardwareBillEntry_frm::tidyQty() {
+    bool whole = false;
+    txtqty->text().trimmed().toInt(&whole);
+    if (whole || txtqty->text().trimmed().isEmpty())
+        normalizenumberedit(txtqty, QStringLiteral("Integer"));
+}
+
 bool THardwareBillEntry_frm::addItem() {
-    normalizenumberedit(txtqty, QStringLiteral("Integer"));
+    tidyQty();
     recalculate();
     try {
         m_lines->add(item());

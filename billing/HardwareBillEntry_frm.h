@@ -74,6 +74,8 @@ private:
     void chainEnter();
     void opening();
     void clearLine();
+    // A whole number shown plainly; other text is left for the item's check to refuse.
+    void tidyQty();
     void pickClient();
     void refreshLines();
 

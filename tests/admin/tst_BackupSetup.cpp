@@ -14,23 +14,23 @@ class BackupSetup : public QObject {
     Q_OBJECT
 
 private slots:
-    // The five items are written together and read back as saved; the password is kept as
-    // typed, other texts trimmed.
+    // The five items are written together and read back as typed; only YES or NO is put in
+    // capitals.
     void savesTheFiveItems() {
         TestDb db;
         orv::BackupSetup s;
         s.network = QStringLiteral("yes");
-        s.folder = QStringLiteral(" /mnt/orvante-backup ");
-        s.path = QStringLiteral("//nas/backup");
-        s.username = QStringLiteral("backup");
+        s.folder = QStringLiteral("/mnt/orvante-backup");
+        s.path = QStringLiteral(" //nas/backup ");
+        s.username = QStringLiteral(" backup ");
         s.password = QStringLiteral(" Pa ss ");
         QVERIFY(s.validate().isEmpty());
         s.post(db.db());
         const orv::BackupSetup back = orv::BackupSetup::read(db.db());
         QCOMPARE(back.network, QStringLiteral("YES"));
         QCOMPARE(back.folder, QStringLiteral("/mnt/orvante-backup"));
-        QCOMPARE(back.path, QStringLiteral("//nas/backup"));
-        QCOMPARE(back.username, QStringLiteral("backup"));
+        QCOMPARE(back.path, s.path);
+        QCOMPARE(back.username, s.username);
         QCOMPARE(orv::scalar(QStringLiteral("select value from config where "
                                             "item='BACKUP_NETWORK_PASSWORD'"),
                              {}, db.db())
@@ -51,6 +51,9 @@ private slots:
         QTest::newRow("no without a folder") << "NO"
                                              << ""
                                              << "";
+        QTest::newRow("blanks around the folder") << "NO"
+                                                  << " /mnt/x"
+                                                  << "txtdrive";
     }
     void refusals() {
         QFETCH(QString, network);

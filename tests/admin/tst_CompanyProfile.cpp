@@ -84,6 +84,13 @@ private slots:
         QTest::newRow("a control character") << "venue"
                                              << ""
                                              << "txtvenue";
+        QTest::newRow("a PAN of 8 characters") << "pan8"
+                                               << "PAN 1: 9 characters, or leave it empty."
+                                               << "txtpan1";
+        QTest::newRow("a count that is no number")
+            << "count"
+            << "Bulk System 4: a whole number, or leave it empty."
+            << "txtcnt4";
     }
     void refusals() {
         QFETCH(QString, change);
@@ -102,6 +109,10 @@ private slots:
             p.telephone.clear();
         else if (change == QLatin1String("mobile"))
             p.mobile.clear();
+        else if (change == QLatin1String("pan8"))
+            p.firms[0].pan = QStringLiteral("12345678");
+        else if (change == QLatin1String("count"))
+            p.firms[3].count = QStringLiteral("x");
         else
             p.venue = QStringLiteral("Hall\x01");
         const orv::Refusals r = p.validate();
@@ -111,17 +122,17 @@ private slots:
             QCOMPARE(r.first().message, message);
     }
 
-    // A PAN other than 9 characters is kept empty; a company out of use becomes
-    // "PROVISION n"; DOS2VISUAL is added once and a later save leaves it; the items are kept.
+    // A company out of use becomes "PROVISION n"; DOS2VISUAL is added once and a later save
+    // leaves it; the items and the companies' texts are kept as typed.
     void savesCompaniesAndItems() {
         TestDb db;
         orv::CompanyProfile p = goodProfile(db.db());
         p.firms[0].name = QStringLiteral(" Himal Pharma Soft ");
-        p.firms[0].pan = QStringLiteral("12345678");
+        p.firms[0].pan = QStringLiteral("609312874");
         p.firms[1] = {QStringLiteral("Himal Hardware"),
-                      QStringLiteral("HIMA"),
+                      QStringLiteral(" HIMA "),
                       QStringLiteral("44/070"),
-                      QStringLiteral("1234567890"),
+                      QString(),
                       true,
                       true,
                       QStringLiteral("7")};
@@ -138,24 +149,24 @@ private slots:
                       QStringLiteral("987654321"),
                       true,
                       false,
-                      QStringLiteral("x")};
-        p.venue = QStringLiteral("Putalisadak");
+                      QStringLiteral("4")};
+        p.venue = QStringLiteral(" Putalisadak ");
         p.dos2visual = QStringLiteral("YES");
         QVERIFY(p.validate().isEmpty());
-        // 8 characters: not a PAN, but "PAN 1 Empty" only refuses an empty box.
         p.post(db.db());
-        QCOMPARE(firm(db.db(), 1), QStringLiteral("Himal Pharma Soft|1|1207/066/067|OSPL|0|0|"));
-        QCOMPARE(firm(db.db(), 2), QStringLiteral("Himal Hardware|1|44/070|HIMA|1|7|"));
+        QCOMPARE(firm(db.db(), 1),
+                 QStringLiteral("Himal Pharma Soft|1|1207/066/067|OSPL|0|0|609312874"));
+        QCOMPARE(firm(db.db(), 2), QStringLiteral("Himal Hardware|1|44/070| HIMA |1|7|"));
         QCOMPARE(firm(db.db(), 3), QStringLiteral("PROVISION 3|0|||0|0|"));
-        // Companies 4 to 10 carry no PAN; a count that is no number is 0.
-        QCOMPARE(firm(db.db(), 4), QStringLiteral("Branch Four|1|R4|BR4|0|0|"));
+        // Companies 4 to 10 carry no PAN.
+        QCOMPARE(firm(db.db(), 4), QStringLiteral("Branch Four|1|R4|BR4|0|4|"));
         QCOMPARE(firm(db.db(), 10), QStringLiteral("PROVISION 10|0|||0|0|"));
         QCOMPARE(item(db.db(), "COMPANY1"), QStringLiteral("Himal Pharma Soft"));
-        QCOMPARE(item(db.db(), "VENUE"), QStringLiteral("Putalisadak"));
+        QCOMPARE(item(db.db(), "VENUE"), QStringLiteral(" Putalisadak "));
+        QCOMPARE(orv::CompanyProfile::read(db.db()).venue, QStringLiteral(" Putalisadak "));
         QCOMPARE(item(db.db(), "TELEPHONE1"), QStringLiteral("01-4412345"));
         QCOMPARE(item(db.db(), "DOS2VISUAL"), QStringLiteral("YES"));
 
-        p.firms[0].pan = QStringLiteral("609312874");
         p.dos2visual = QStringLiteral("NO");
         p.post(db.db());
         QCOMPARE(item(db.db(), "DOS2VISUAL"), QStringLiteral("YES"));
@@ -209,7 +220,7 @@ private slots:
         s.sync = QStringLiteral("YES");
         s.username = QStringLiteral("himal");
         s.password = QStringLiteral(" se cret ");
-        s.url = QStringLiteral("http://localhost:8080/");
+        s.url = QStringLiteral(" http://localhost:8080/ ");
         s.cbmsUrl = QStringLiteral("https://cbms.example/api");
         s.startDate = QStringLiteral("2083/04/01");
         QVERIFY(s.validate().isEmpty());
@@ -217,6 +228,7 @@ private slots:
         const orv::IrdSetup back = orv::IrdSetup::read(db.db());
         QCOMPARE(back.sync, s.sync);
         QCOMPARE(back.password, s.password);
+        QCOMPARE(back.url, s.url);
         QCOMPARE(back.cbmsUrl, s.cbmsUrl);
         QCOMPARE(back.startDate, s.startDate);
     }
@@ -323,8 +335,8 @@ private slots:
         prompter.answers.enqueue(orv::Prompter::Answer::Yes);
         QTest::mouseClick(child<QPushButton>(screen, "btnupdate"), Qt::LeftButton);
         QCOMPARE(prompter.shown.last().caption, QStringLiteral("Update Value"));
-        QCOMPARE(session.gPrinters, QStringLiteral("HP LaserJet"));
-        QCOMPARE(item(db.db(), "PRINTERS"), QStringLiteral("HP LaserJet"));
+        QCOMPARE(session.gPrinters, QStringLiteral(" HP LaserJet "));
+        QCOMPARE(item(db.db(), "PRINTERS"), QStringLiteral(" HP LaserJet "));
 
         items->setCurrentIndex(items->findText(QStringLiteral("SMSPASSWORD")));
         QCOMPARE(valueBox->echoMode(), QLineEdit::Password);
@@ -336,7 +348,7 @@ private slots:
     }
 
     // The list's editor lies over the value cell, moves with Up and Down, and Enter saves
-    // the trimmed text after Yes and returns to the same item.
+    // the text as typed after Yes and returns to the same item.
     void configurationListEditor() {
         TestDb db;
         ScriptedPrompter prompter;
@@ -360,12 +372,13 @@ private slots:
         editor->setText(QStringLiteral(" 2 "));
         prompter.answers.enqueue(orv::Prompter::Answer::Yes);
         QTest::keyClick(editor, Qt::Key_Return);
-        QCOMPARE(item(db.db(), "TDS"), QStringLiteral("2"));
+        QCOMPARE(item(db.db(), "TDS"), QStringLiteral(" 2 "));
         QVERIFY(!editor->isVisible());
-        QCOMPARE(grid->currentIndex().data().toString(), QStringLiteral("2"));
+        QCOMPARE(grid->currentIndex().data().toString(), QStringLiteral(" 2 "));
     }
 
-    // The theme is stored and applied at once; the backup setup keeps the five items.
+    // The theme is stored and applied at once; the backup setup keeps the five items as
+    // typed, adding one the database lacks.
     void themeAndBackupSetup() {
         TestDb db;
         ScriptedPrompter prompter;
@@ -381,13 +394,17 @@ private slots:
         QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
 
         QTemporaryDir dir;
+        orv::execScript(db.db(),
+                        QStringLiteral("delete from config where item='BACKUP_NETWORK_PATH'"));
         edit(screen, "txtdrive")->setText(dir.path());
+        edit(screen, "txtpath")->setText(QStringLiteral(" //server/share "));
         edit(screen, "txtpw")->setText(QStringLiteral("share-pw"));
         combo(screen, "txtnetowrk_backup")->setCurrentText(QStringLiteral("YES"));
         QTest::mouseClick(child<QPushButton>(screen, "btnbackupsave"), Qt::LeftButton);
         QCOMPARE(item(db.db(), "BACKUP_NETWORK_SYSTEM"), QStringLiteral("YES"));
         QCOMPARE(item(db.db(), "BACKUP_NETWORK_DRIVE"), dir.path());
         QCOMPARE(item(db.db(), "BACKUP_NETWORK_PASSWORD"), QStringLiteral("share-pw"));
+        QCOMPARE(item(db.db(), "BACKUP_NETWORK_PATH"), QStringLiteral(" //server/share "));
         QCOMPARE(edit(screen, "txtpw")->echoMode(), QLineEdit::Password);
     }
 

@@ -5,6 +5,7 @@
 
 #include "../shell/ShellHarness.h"
 #include "BsDateEdit.h"
+#include "ClientSearch_frm.h"
 #include "DataGrid.h"
 #include "Fields.h"
 #include "MainMenufrm.h"
@@ -12,6 +13,7 @@
 #include "ReportExport.h"
 #include "Screens.h"
 #include "TestMain.h"
+#include "UserScreens.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -368,14 +370,10 @@ QString unreached(const QString& dialog, const QString& field) {
         {QStringLiteral("TChequeSlipPrint_frm.*"),
          QStringLiteral("prints on a cheque layout, which is set up on the screen it opens "
                         "after it")},
-        {QStringLiteral("TConfigurationSetup_frm.*"),
-         QStringLiteral("to trace: its saves report success, but the company details are kept "
-                        "trimmed and several pages' values are not found in the database")},
+        {QStringLiteral("TConfigurationSetup_frm.txtsearch"),
+         QStringLiteral("searches the configuration list; nothing is kept")},
         {QStringLiteral("TInvoiceReceipt_frm.txtdiscount"), kNet},
         {QStringLiteral("TInvoiceReceipt_frm.txtTDS"), kNet},
-        {QStringLiteral("THardwareBillEntry_frm.*"),
-         QStringLiteral("to trace: Enter in Cost does not add the sweep's line, so the "
-                        "post stops at no items")},
         {QStringLiteral("Tuseraddeditfrm.txtopddisc"), kPercent},
         {QStringLiteral("Tuseraddeditfrm.txtUserPharmaDisc"), kPercent},
         {QStringLiteral("EmployeeAtt_frm.*"),
@@ -582,6 +580,61 @@ private slots:
         }
     }
 
+    // A search for % or _ finds the rows holding that character, not every row: the client
+    // search and the user list.
+    void wildcardsSearchedLiterally() {
+        ShellHarness h;
+        h.exec(QStringLiteral(R"(
+            insert into emplist (id, empname, status, department) values (1, 'HARI', 1, 1);
+            insert into clientinfo (id, staff, mobile, firm) values
+                (1, 1, '9841000001', 1), (2, 1, '9841000002', 1), (3, 1, '9841000003', 1);
+            insert into client (sn, id, firmname, annualfee, status, firm, ac_code, regno) values
+                (11, 1, '100% PURE', 0, 'Active', 1, 0, ''),
+                (12, 2, 'A_B TRADERS', 0, 'Active', 1, 0, ''),
+                (13, 3, 'CITY PHARMACY', 0, 'Active', 1, 0, '');
+            insert into userlist (userid, loginid, username) values
+                (2, 'U2', '100% SURE'), (3, 'U3', 'A_B'), (4, 'U4', 'PLAIN');
+        )"));
+        h.logIn(QStringLiteral("admin"), QStringLiteral("admin"));
+        // The rows the screen lists after the text is typed into its search box.
+        const auto found = [](QDialog& d, const char* box, const QString& text) {
+            auto* search = d.findChild<QLineEdit*>(QLatin1String(box));
+            search->clear();
+            QTest::keyClicks(search, text);
+            const QAbstractItemModel* rows =
+                d.findChild<QAbstractItemView*>(QStringLiteral("DBGrid1"))->model();
+            QStringList out;
+            for (int r = 0; r < rows->rowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < rows->columnCount(); ++c)
+                    cells << rows->index(r, c).data().toString();
+                out << cells.join(QLatin1Char('|'));
+            }
+            return out;
+        };
+        orv::TClientSearch_frm clients(h.startup->session, h.prompter);
+        orv::Tuserseek_frm users(h.startup->session, h.prompter);
+        clients.show();
+        users.show();
+        const struct {
+            QDialog* screen;
+            const char* box;
+            QString text;
+            QString only;
+        } cases[] = {
+            {&clients, "txtsearch", QStringLiteral("%"), QStringLiteral("100% PURE")},
+            {&clients, "txtsearch", QStringLiteral("_"), QStringLiteral("A_B TRADERS")},
+            {&users, "Edit1", QStringLiteral("%"), QStringLiteral("100% SURE")},
+            {&users, "Edit1", QStringLiteral("_"), QStringLiteral("A_B")},
+        };
+        for (const auto& c : cases) {
+            const QStringList rows = found(*c.screen, c.box, c.text);
+            QVERIFY2(rows.size() == 1 && rows.first().contains(c.only),
+                     qPrintable(c.screen->objectName() + QLatin1Char(' ') + c.text + ": " +
+                                rows.join(QLatin1String(" / "))));
+        }
+    }
+
     void everyTextControlOfEveryScreen() {
         ShellHarness h;
         // The posts check their day against the fiscal periods: the server's day is the login's.
@@ -672,7 +725,14 @@ const QList<ScreenWay>& HostileInput::ways() {
         saving("ClientVisit_frm", {"btnsave"})
             .given({{"txtid", "1"}, {"txtservice", "SOFTWARE UPDATE"}, {"txthrs", "1"}}),
         saving("StaffDailyWorkList_frm", {"btnsave"}).then([](QDialog& d) { enter(d, "txtid"); }),
-        saving("THardwareBillEntry_frm", {"btnpost"}).then([](QDialog& d) { enter(d, "txtid"); }),
+        // A line goes in by Enter in Cost; picking the client empties the line first. The
+        // largest rate leaves room for the largest inhouse part or cost.
+        saving("THardwareBillEntry_frm", {"<Return>txtcost", "btnpost"}).then([](QDialog& d) {
+            enter(d, "txtid");
+            put(d, "txtparticular", QStringLiteral("HARD DISK"));
+            put(d, "txtqty", QStringLiteral("1"));
+            put(d, "txtrate", QStringLiteral("9999999999.99"));
+        }),
         saving("TClientInvoice_frm", {"btnpost"}).then([](QDialog& d) {
             enter(d, "txtid");
             put(d, "txtamount", QStringLiteral("1000"));
@@ -685,10 +745,22 @@ const QList<ScreenWay>& HostileInput::ways() {
             put(d, "txttotal", QStringLiteral("100"));
             put(d, "txtremarks", QStringLiteral("DISCOUNT AGREED"));
         }),
-        saving("TConfigurationSetup_frm",
-               {"btnok", "btnok2", "btnirdsave", "btnbackupsave", "btnupdate"})
+        // Each page has its own save; the side editor and the list's editor each change an
+        // item of their own that nothing here reads.
+        saving("TConfigurationSetup_frm", {"btnok", "btnok2", "btnirdsave", "btnbackupsave",
+                                           "btnupdate", "<Return>txtnew_value"})
             .given(
-                {{"txttel", "01-5550001"}, {"txtmobile", "9841000001"}, {"txtpan1", "601234567"}}),
+                {{"txttel", "01-5550001"}, {"txtmobile", "9841000001"}, {"txtpan1", "601234567"}})
+            .then([](QDialog& d) {
+                auto* items = d.findChild<QComboBox*>(QStringLiteral("cboitem"));
+                items->setCurrentIndex(items->findText(QStringLiteral("DATABASENAME")));
+                d.findChild<QLineEdit*>(QStringLiteral("txtsearch"))
+                    ->setText(QStringLiteral("LOCALHOST_BROWSER"));
+                // Entering the list takes its first value cell; entering again lays the
+                // editor over it.
+                enter(d, "DBGrid1");
+                enter(d, "DBGrid1");
+            }),
         saving("TTelephoneSetup_frm", {"btnsave"}).given({{"txtname", "HARI"}}),
         saving("TClientGroupSetup_frm", {"btnsave"}),
         saving("Tuseraddeditfrm", {"btnSave"})
