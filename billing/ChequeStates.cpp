@@ -155,8 +155,7 @@ ChequeBounced ChequeBouncePosting::post(const QSqlDatabase& db) {
         .bind(QStringLiteral(":state"), chequestate::kBounced)
         .bind(QStringLiteral(":r_no"), m_doc.rNo)
         .exec();
-    chequestatesave({m_doc.rNo, chequestate::kBounced, day, m_doc.reason.trimmed(), m_doc.userId},
-                    db);
+    chequestatesave({m_doc.rNo, chequestate::kBounced, day, m_doc.reason, m_doc.userId}, db);
     t.commit();
     return done;
 }

@@ -220,6 +220,8 @@ TVisitReview_frm::TVisitReview_frm(Session& session, Prompter& prompter, QWidget
         auto* l = new QVBoxLayout(g);
         text = new QPlainTextEdit(g);
         text->setObjectName(QLatin1String(memo));
+        // The group's title is the memo's label: messages about it name it so.
+        text->setAccessibleName(title);
         text->setTabChangesFocus(true);
         text->setFixedHeight(text->fontMetrics().lineSpacing() * 4 + 12);
         reviewed = new QCheckBox(QStringLiteral("Reviewed"), g);

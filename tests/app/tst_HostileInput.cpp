@@ -4,16 +4,25 @@
 // type, not from a list; the table below only says how each screen saves or searches.
 
 #include "../shell/ShellHarness.h"
+#include "Ac_codeSeek_frm.h"
 #include "BsDateEdit.h"
+#include "ChequeBounce_frm.h"
+#include "ClientGroupSearch_frm.h"
 #include "ClientSearch_frm.h"
 #include "DataGrid.h"
+#include "DistrictSeek_frm.h"
 #include "Fields.h"
 #include "MainMenufrm.h"
+#include "Modal.h"
 #include "Notices.h"
 #include "ReportExport.h"
 #include "Screens.h"
+#include "SearchEngine_frm.h"
 #include "TestMain.h"
 #include "UserScreens.h"
+#include "VisitReport_frm.h"
+#include "pansearch_frm.h"
+#include "time_entry_frm.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -23,6 +32,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTextEdit>
 
 using orv::Prompter;
@@ -462,6 +473,9 @@ class HostileInput : public QObject {
                     for (const QString& name : way->commit) {
                         if (name == QLatin1String("<Return>"))
                             QTest::keyClick(c.widget, Qt::Key_Return);
+                        else if (name == QLatin1String("<Release>"))
+                            // A search run as a key is let go, as the look-ups do.
+                            QTest::keyRelease(c.widget, Qt::Key_End);
                         else if (name.startsWith(QLatin1String("<Return>"))) {
                             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
                             QCoreApplication::sendEvent(d.findChild<QWidget*>(name.mid(8)), &enter);
@@ -699,6 +713,72 @@ private slots:
                 t.findings << item + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
             }
         }
+
+        // Screens that open from inside others, made as their openers make them.
+        h.exec(QStringLiteral(R"(
+            insert into clientvisit (inv_no, ddate, sn, id, staff, service, online) values
+                ('KAVI0000001', '2024-04-01', 11, 1, 1, 'SOFTWARE UPDATE', 1);
+            insert into invoice (inv_no, fy, id, sn, amount, paid, ddate, naration, staff, firm)
+                values ('KASL0000002', 'K', 1, 11, 500, 500, '2024-04-01', 'ANNUAL', 1, 1);
+            insert into cashreceipt (r_no, fy, firm, id, sn, inv_no, amount, total, discount, tds,
+                                     ddate, cash, ledgerpost, staff, staff1, ac_code, deposit_date,
+                                     chequeno, bankname, docno, remarks) values
+                ('KARE0000001', 'K', 1, 1, 11, 'KASL0000002', 500, 500, 0, 0, '2024-04-01',
+                 0, 0, 1, 1, 500, '2024-04-01', 'CHQ-1', 'NABIL', 'P-1', '');
+        )"));
+        orv::Session& session = h.startup->session;
+        QStandardItemModel rows(2, 2);
+        rows.setItem(1, 1, new QStandardItem(QStringLiteral("CITY PHARMACY")));
+        QTableView list;
+        list.setModel(&rows);
+        const std::function<void()> inner[] = {
+            [&] {
+                orv::TVisitReview_frm review(session, h.prompter, &menu);
+                review.setVisit(QStringLiteral("KAVI0000001"), QStringLiteral("CITY PHARMACY"),
+                                QStringLiteral("SOFTWARE UPDATE"), QStringLiteral("HARI"));
+                orv::execModal(review);
+            },
+            [&] {
+                orv::Ttime_entry_frm entry(h.prompter, &menu);
+                entry.inv_no = QStringLiteral("KAVI0000001");
+                orv::execModal(entry);
+            },
+            [&] {
+                orv::TChequeBounce_frm bounce(session, h.prompter, &menu);
+                bounce.r_no = QStringLiteral("KARE0000001");
+                orv::execModal(bounce);
+            },
+            [&] {
+                orv::TClientGroupSearch_frm search(session, h.prompter, &menu);
+                orv::execModal(search);
+            },
+            [&] {
+                orv::TDistrictSeek_frm seek(session, h.prompter, &menu);
+                orv::execModal(seek);
+            },
+            [&] {
+                orv::TAc_codeSeek_frm seek(session, h.prompter, &menu);
+                orv::execModal(seek);
+            },
+            [&] {
+                orv::TClientSearch_frm search(session, h.prompter, &menu);
+                orv::execModal(search);
+            },
+            [&] {
+                orv::Tpansearch_frm page(h.prompter, &menu);
+                page.txtfirmname->setText(QStringLiteral("CITY PHARMACY | PAN:601234567"));
+                page.txtregno->setText(QStringLiteral("601234567"));
+                orv::execModal(page);
+            },
+            [&] { orv::showsearchdialog(list, &menu); },
+        };
+        for (const auto& open : inner) {
+            try {
+                open();
+            } catch (const std::exception& e) {
+                t.findings << QString::fromLocal8Bit(e.what());
+            }
+        }
         orv::setModalDriver({});
 
         qInfo("stored %d, refused %d, searched %d, not reached (exempt) %d", t.stored, t.refused,
@@ -776,7 +856,18 @@ const QList<ScreenWay>& HostileInput::ways() {
                     {"txtyear3", "1"},
                     {"txtyear4", "1"}}),
         saving("TChequeSlipPrint_frm", {"btnprint"}).opening({"Setup"}),
-        saving("TChequeBounce_frm", {"btnBounce"}),
+        saving("TChequeBounce_frm", {"btnBounce"})
+            .given({{"txtreason", "ACCOUNT CLOSED"}})
+            .then([](QDialog&) {
+                // Each value bounces the one cheque afresh; the history, which refuses
+                // deletes, keeps the earlier bounces under other numbers.
+                for (const char* text : {"update cashreceipt set cheque_state=null",
+                                         "update cheque_state_history set r_no='X' || sno",
+                                         "update invoice set paid=500 where inv_no='KASL0000002'"})
+                    orv::SqlQuery().prepare(QLatin1String(text)).exec();
+            }),
+        saving("VisitReview_frm", {"btnteamleader", "btnclient"}),
+        saving("time_entry_frm", {"btnsave"}),
         saving("EmployeeAtt_frm", {"btnsave"}).given({{"txtremarks", "ON TIME"}}),
         searching("TAMCInvoiceRun_frm", {"btnpreview"}),
         searching("TProgTypewiseClientList_frm", {"Button1"}),
@@ -794,6 +885,12 @@ const QList<ScreenWay>& HostileInput::ways() {
         searching("UptoDate_Frm", {"Button1"}),
         searching("DateRangeFrm", {"Button1"}),
         searching("TChangeDate_frm", {ret}),
+        searching("TClientGroupSearch_frm", {"<Release>"}).opening({"AddNewGroup"}),
+        searching("TDistrictSeek_frm", {"<Release>"}),
+        searching("TAc_codeSeek_frm", {"<Release>"}),
+        searching("TClientSearch_frm", {"<Release>"}),
+        searching("Tpansearch_frm", {"btnopen"}),
+        searching("SearchEngine_frm", {"btnFind"}),
         searching("TDateConvertor_frm", {ret}),
     };
     return w;
