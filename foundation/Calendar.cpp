@@ -25,6 +25,9 @@ bool isBsDateShape(const QString& text) {
 }
 
 QDate bstoad(const QString& bsDate, const QSqlDatabase& db) {
+    // A text of another shape names no day, and some (a NUL) the server refuses to compare.
+    if (!isBsDateShape(bsDate))
+        return {};
     return dateOf(lookupValue(QStringLiteral("select ad_date from calendar where bs_date=:bs_date"),
                               {{QStringLiteral(":bs_date"), bsDate}}, db));
 }

@@ -131,14 +131,14 @@ ScreenWay searching(const char* dialog, const QStringList& commit) {
     return w;
 }
 
-// What a message of a database failure reads like: the program's words for a failed
-// statement, or the server's own.
+// What a message of a database failure reads like, on any of its lines: the program's words
+// for a failed statement, or the server's own.
 bool databaseText(const QString& text) {
     static const QRegularExpression signs(
         QStringLiteral("^(The database|A text (is longer|holds a character)|A value the "
                        "database|A number is too large|Another record already)|ERROR:|FATAL:|"
                        "SQLSTATE|QPSQL|syntax error|invalid byte sequence|unterminated"),
-        QRegularExpression::CaseInsensitiveOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     return signs.match(text).hasMatch() || text.contains(QLatin1String("could not be done"));
 }
 
