@@ -11,6 +11,7 @@
 #include "ClientSearch_frm.h"
 #include "DataGrid.h"
 #include "DistrictSeek_frm.h"
+#include "Errors.h"
 #include "Fields.h"
 #include "MainMenufrm.h"
 #include "Modal.h"
@@ -40,6 +41,16 @@ using orv::Prompter;
 using orv::test::ShellHarness;
 
 namespace {
+
+// An exception's text for a finding; a database failure also names its statement and the
+// server's words, which the user's message leaves out.
+QString failureText(const std::exception& e) {
+    QString text = QString::fromLocal8Bit(e.what());
+    if (const auto* db = dynamic_cast<const orv::DbError*>(&e))
+        text += QStringLiteral(" [%1; %2; %3]")
+                    .arg(db->sqlState(), db->serverText(), db->statement().left(200));
+    return text;
+}
 
 struct Value {
     const char* name;
@@ -484,7 +495,7 @@ class HostileInput : public QObject {
                     }
                 } catch (const std::exception& e) {
                     t.findings << where + QStringLiteral(": an exception left the screen: ") +
-                                      QString::fromLocal8Bit(e.what());
+                                      failureText(e);
                 }
                 QStringList said;
                 for (qsizetype i = shownBefore; i < h.prompter.shown.size(); ++i)
@@ -710,7 +721,7 @@ private slots:
                     QTest::keyClick(menu.findChild<orv::DataGrid*>(QStringLiteral("DBGrid1")),
                                     Qt::Key_F6);
             } catch (const std::exception& e) {
-                t.findings << item + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
+                t.findings << item + QStringLiteral(": ") + failureText(e);
             }
         }
 
@@ -776,7 +787,7 @@ private slots:
             try {
                 open();
             } catch (const std::exception& e) {
-                t.findings << QString::fromLocal8Bit(e.what());
+                t.findings << failureText(e);
             }
         }
         orv::setModalDriver({});
