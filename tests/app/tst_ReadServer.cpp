@@ -9,6 +9,7 @@
 #include "Dialect.h"
 #include "InvoicePosting.h"
 #include "MainMenufrm.h"
+#include "PrivateCluster.h"
 #include "ReadServer.h"
 #include "TestMain.h"
 
@@ -27,61 +28,6 @@ const QString kDbName = QStringLiteral("orvante");
 // A piece of the staff daily report's statement, as the servers log it.
 const QString kReportText = QStringLiteral("tbl_attendancelog, p where logdate=p.d");
 const QString kReadServerLogged = QStringLiteral("The read server cannot be used");
-
-bool run(const QString& program, const QStringList& args, QString* out,
-         const QByteArray& input = {}) {
-    QProcess p;
-    p.start(program, args);
-    if (!input.isEmpty())
-        p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    *out = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-        return true;
-    *out += QString::fromLocal8Bit(p.readAllStandardError()) + p.errorString();
-    return false;
-}
-
-// A cluster of the test's own: a main server, or a standby of one.
-class Cluster {
-public:
-    bool start(QString* error) { return script({QStringLiteral("start"), m_dir.path()}, error); }
-    bool startStandbyOf(const Cluster& primary, QString* error) {
-        return script({QStringLiteral("standby"), m_dir.path(), primary.m_dir.path()}, error);
-    }
-    void stop() {
-        QString ignored;
-        run(kScript, {QStringLiteral("stop"), m_dir.path()}, &ignored);
-    }
-    ~Cluster() { stop(); }
-
-    // What the server logged since the given size of its log.
-    qint64 logSize() const { return QFileInfo(logFile()).size(); }
-    QString logSince(qint64 size) const {
-        QFile f(logFile());
-        if (!f.open(QIODevice::ReadOnly) || !f.seek(size))
-            return {};
-        return QString::fromUtf8(f.readAll());
-    }
-
-    QString host;
-
-private:
-    bool script(const QStringList& args, QString* error) {
-        QString out;
-        if (!run(kScript, args, &out)) {
-            *error = out;
-            return false;
-        }
-        host = out;
-        return true;
-    }
-    QString logFile() const { return m_dir.filePath(QStringLiteral("server.log")); }
-
-    static inline const QString kScript = QStringLiteral(ORVANTE_SOURCE_DIR "/scripts/pg-cluster");
-    QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/orvante-read-XXXXXX")};
-};
 
 // The libpq connection under a grid's rows.
 PGconn* connectionOf(const orv::DataGrid* grid) {
@@ -120,8 +66,8 @@ int logged(const QString& logFile, const QString& text) {
 class ReadServer : public QObject {
     Q_OBJECT
 
-    Cluster m_primary;
-    Cluster m_standby;
+    orv::test::PrivateCluster m_primary{QStringLiteral("orvante-read")};
+    orv::test::PrivateCluster m_standby{QStringLiteral("orvante-read")};
 
     orv::ConnectionTarget target(const QString& host) const {
         orv::ConnectionTarget t;
@@ -209,10 +155,11 @@ private slots:
         QString error;
         QVERIFY2(m_primary.start(&error), qPrintable(error));
         QString out;
-        QVERIFY2(run(QStringLiteral(ORVANTE_BINARY_DIR "/orvante-db"),
-                     {QStringLiteral("init"), QStringLiteral("--host"), m_primary.host,
-                      QStringLiteral("--dbname"), kDbName, QStringLiteral("--password-stdin")},
-                     &out, "admin\n"),
+        QVERIFY2(orv::test::runProgram(QStringLiteral(ORVANTE_BINARY_DIR "/orvante-db"),
+                                       {QStringLiteral("init"), QStringLiteral("--host"),
+                                        m_primary.host, QStringLiteral("--dbname"), kDbName,
+                                        QStringLiteral("--password-stdin")},
+                                       &out, "admin\n"),
                  qPrintable(out));
         // The fiscal year of the log-in's working day, a staff member and a client to bill;
         // every statement in the servers' logs (the standby takes the setting with its copy).

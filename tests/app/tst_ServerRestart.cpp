@@ -8,12 +8,12 @@
 #include "Dialect.h"
 #include "InvoicePosting.h"
 #include "MainMenufrm.h"
+#include "PrivateCluster.h"
 #include "Screens.h"
 #include "TestMain.h"
 
 #include <QElapsedTimer>
 #include <QMenu>
-#include <QProcess>
 #include <QRegularExpression>
 
 using orv::Prompter;
@@ -29,52 +29,6 @@ const QString kDbName = QStringLiteral("orvante");
 // calculator is another program.
 const QStringList kNotDriven =
     QStringLiteral("_15 _27 _29 _30 _31 _32 _34 _35 _38 _39 _40 _49 WebClientInsert").split(' ');
-
-// Runs a program to its end; false with its output when it failed.
-bool run(const QString& program, const QStringList& args, QString* out,
-         const QByteArray& input = {}) {
-    QProcess p;
-    p.start(program, args);
-    if (!input.isEmpty())
-        p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    *out = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-        return true;
-    *out += QString::fromLocal8Bit(p.readAllStandardError()) + p.errorString();
-    return false;
-}
-
-// A PostgreSQL cluster of the test's own, which it stops and starts at will; the shared
-// test server is left alone.
-class PrivateServer {
-public:
-    bool start(QString* error) {
-        QString out;
-        if (!run(script(), {QStringLiteral("start"), m_dir.path()}, &out)) {
-            *error = out;
-            return false;
-        }
-        host = out;
-        return true;
-    }
-    // As a server falls over: connections end without a goodbye.
-    bool crash(QString* error) {
-        return run(script(), {QStringLiteral("stop"), m_dir.path(), QStringLiteral("immediate")},
-                   error);
-    }
-    ~PrivateServer() {
-        QString ignored;
-        run(script(), {QStringLiteral("stop"), m_dir.path()}, &ignored);
-    }
-
-    QString host;
-
-private:
-    static QString script() { return QStringLiteral(ORVANTE_SOURCE_DIR "/scripts/pg-cluster"); }
-    QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/orvante-restart-XXXXXX")};
-};
 
 orv::ConnectionTarget target(const QString& host) {
     orv::ConnectionTarget t;
@@ -252,7 +206,7 @@ const QList<Item> kItems{
 class ServerRestart : public QObject {
     Q_OBJECT
 
-    PrivateServer m_server;
+    orv::test::PrivateCluster m_server{QStringLiteral("orvante-restart")};
 
     static QComboBox* combo(QDialog& d, const char* name) {
         return d.findChild<QComboBox*>(QLatin1String(name));
@@ -455,10 +409,11 @@ private slots:
         QString error;
         QVERIFY2(m_server.start(&error), qPrintable(error));
         QString out;
-        QVERIFY2(run(QStringLiteral(ORVANTE_BINARY_DIR "/orvante-db"),
-                     {QStringLiteral("init"), QStringLiteral("--host"), m_server.host,
-                      QStringLiteral("--dbname"), kDbName, QStringLiteral("--password-stdin")},
-                     &out, "admin\n"),
+        QVERIFY2(orv::test::runProgram(QStringLiteral(ORVANTE_BINARY_DIR "/orvante-db"),
+                                       {QStringLiteral("init"), QStringLiteral("--host"),
+                                        m_server.host, QStringLiteral("--dbname"), kDbName,
+                                        QStringLiteral("--password-stdin")},
+                                       &out, "admin\n"),
                  qPrintable(out));
         // The test server commits asynchronously: a crash right after the schema is loaded
         // would lose its last steps, which is not what these tests are about.
