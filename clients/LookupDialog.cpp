@@ -102,6 +102,8 @@ LookupDialog::LookupDialog(Prompter& prompter, const QString& caption, const QSt
     m_search = new QLineEdit(this);
     m_search->setObjectName(searchName);
     m_search->setPlaceholderText(tr("Type to search"));
+    // The name a refusal of what was typed gives the box.
+    m_search->setAccessibleName(tr("Search"));
     m_search->setClearButtonEnabled(false);
     m_search->installEventFilter(this);
     m_searchRow = new QHBoxLayout;

@@ -70,6 +70,7 @@ TTelephone_frm::TTelephone_frm(Session& session, Prompter& prompter, QWidget* pa
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setPlaceholderText(tr("Type to search"));
+    Edit1->setAccessibleName(tr("Search"));
     Edit1->installEventFilter(this);
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(Edit1, 1);

@@ -8,6 +8,7 @@
 
 #include <QFocusEvent>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -147,6 +148,19 @@ QString fieldCaption(QWidget* field) {
         for (const QFormLayout* form : window->findChildren<QFormLayout*>())
             if (const auto* l = qobject_cast<QLabel*>(form->labelForField(field)))
                 caption = l->text();
+    // A caption laid out just left of its field in a grid, as most screens lay them.
+    if (caption.isEmpty())
+        for (const QGridLayout* grid : window->findChildren<QGridLayout*>()) {
+            const int at = grid->indexOf(field);
+            if (at < 0)
+                continue;
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(at, &row, &column, &rows, &columns);
+            if (const QLayoutItem* left =
+                    column > 0 ? grid->itemAtPosition(row, column - 1) : nullptr)
+                if (const auto* l = qobject_cast<const QLabel*>(left->widget()))
+                    caption = l->text();
+        }
     if (caption.isEmpty())
         caption = field->accessibleName();
     caption.remove(QLatin1Char('&'));

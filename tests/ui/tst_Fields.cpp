@@ -3,6 +3,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -100,6 +103,31 @@ private slots:
         QCOMPARE(pressed, 1);
         post->setFocus(Qt::TabFocusReason);
         QCOMPARE(entered, 1);
+    }
+
+    // A field is named by its caption wherever the screen put it: a label's buddy, a form's
+    // row, the label just left of it in a grid, its accessible name, else its object name.
+    void fieldsNamedByTheirCaptions() {
+        QWidget screen;
+        auto* grid = new QGridLayout(&screen);
+        auto* buddied = new QLineEdit(&screen);
+        auto* besideLabel = new QLineEdit(&screen);
+        auto* named = new QLineEdit(&screen);
+        auto* bare = new QLineEdit(&screen);
+        bare->setObjectName(QStringLiteral("txtbare"));
+        named->setAccessibleName(QStringLiteral("Search"));
+        auto* buddyLabel = new QLabel(QStringLiteral("&Client Name:"), &screen);
+        buddyLabel->setBuddy(buddied);
+        grid->addWidget(buddyLabel, 0, 3);
+        grid->addWidget(buddied, 0, 4);
+        grid->addWidget(new QLabel(QStringLiteral("Old Password"), &screen), 1, 0);
+        grid->addWidget(besideLabel, 1, 1);
+        grid->addWidget(named, 2, 1);
+        grid->addWidget(bare, 3, 0);
+        QCOMPARE(fieldCaption(buddied), QStringLiteral("Client Name"));
+        QCOMPARE(fieldCaption(besideLabel), QStringLiteral("Old Password"));
+        QCOMPARE(fieldCaption(named), QStringLiteral("Search"));
+        QCOMPARE(fieldCaption(bare), QStringLiteral("txtbare"));
     }
 };
 
