@@ -393,9 +393,8 @@ bool TInvoiceBook_frm::runList(const QString& search) {
         const Dialect d = Dialect::of(m_session);
         const InvoiceBookFilter f = filter(search);
         const ListOrder order = m_order;
-        // The count comes with the totals; the rows are read a page at a time as the grid
-        // reaches them.
-        // The totals and the pages from one server.
+        // The count comes with the totals, and the rows a page at a time as the grid reaches
+        // them, all from one server.
         const QSqlDatabase db = readDb();
         const int rows = showTotals(f, db);
         m_model->open(
