@@ -190,6 +190,31 @@ private slots:
         QCOMPARE(counts(), QStringLiteral("9:2/2/0/0 10:1/0/0/1 11:0/0/0/0 12:1/0/1/0"));
     }
 
+    // The due column as the invoices stand after each write: paid ahead counts against the
+    // row, cancelled and settled invoices not at all, and the headings add up their rows.
+    void monthlyDuesFollowInvoices() {
+        VisitFixture f;
+        seed(f);
+        f.exec(QStringLiteral(R"(
+            insert into invoice (inv_no, id, sn, amount, paid, ddate) values
+                ('KASL0000002', 6, 12, 1000, 1500, '2024-04-02'),
+                ('KASL0000003', 5, 11, 800, 800, '2024-04-02');
+            insert into invoice (inv_no, id, sn, amount, paid, ddate, cancelled_at) values
+                ('KASL0000004', 5, 10, 2000, 0, '2024-04-03', '2024-04-05 10:00');
+            update invoice set paid = 5000 where inv_no = 'KASL0000001';
+        )"));
+        QStringList got;
+        for (const QSqlRecord& x : rows(QStringLiteral(
+                 "select x.\"SN\", x.firmname, x.due from sp_ClientVisitMonthly('FY8081', 0, 0, "
+                 "0, 0, '') x where x.\"SN\" in (1, 5, 6)")))
+            got << QStringLiteral("%1 %2 %3")
+                       .arg(x.value(0).toInt())
+                       .arg(x.value(1).toString(), x.value(2).toString());
+        QCOMPARE(got, QStringList({"1 Web -500.00", "5 ZED CLINIC -500.00", "1 Windows 7000.00",
+                                   "5 GREEN PHARMA 0.00", "6 GREEN PHARMA BRANCH 0.00",
+                                   "5 CITY STORE 7000.00"}));
+    }
+
     void analysisAndStatusProcedures() {
         VisitFixture f;
         seed(f);
