@@ -43,19 +43,31 @@ void openModel(QSqlQueryModel& model, const QString& text, const QVariantMap& bi
 
 void showColumns(DataGrid& grid, QSqlQueryModel& model, const QList<GridColumn>& columns) {
     const QSqlRecord r = model.record();
+    QStringList names;
+    names.reserve(r.count());
+    for (int c = 0; c < r.count(); ++c)
+        names << r.fieldName(c);
     // Of two columns with one name (a.paid-... as paid, a.*) the first is the one meant.
     QStringList seen;
-    for (int c = 0; c < r.count(); ++c) {
-        const QString name = r.fieldName(c);
-        const auto it = std::find_if(columns.begin(), columns.end(), [&](const GridColumn& col) {
-            return name.compare(col.field, Qt::CaseInsensitive) == 0;
-        });
-        const bool shown = it != columns.end() && !seen.contains(name.toLower());
-        seen << name.toLower();
-        grid.setColumnHidden(c, !shown);
-        if (shown)
-            model.setHeaderData(c, Qt::Horizontal, it->title.isEmpty() ? it->field : it->title);
+    {
+        // Each title would have the header measure itself again: it hears of them once.
+        const QSignalBlocker quietTitles(model);
+        for (int c = 0; c < names.size(); ++c) {
+            const QString& name = names.at(c);
+            const auto it =
+                std::find_if(columns.begin(), columns.end(), [&](const GridColumn& col) {
+                    return name.compare(col.field, Qt::CaseInsensitive) == 0;
+                });
+            const bool shown = it != columns.end() && !seen.contains(name, Qt::CaseInsensitive);
+            seen << name;
+            if (grid.isColumnHidden(c) == shown)
+                grid.setColumnHidden(c, !shown);
+            if (shown)
+                model.setHeaderData(c, Qt::Horizontal, it->title.isEmpty() ? it->field : it->title);
+        }
     }
+    if (!names.isEmpty())
+        emit model.headerDataChanged(Qt::Horizontal, 0, int(names.size()) - 1);
     // The statement's order may differ from the order the columns are listed in. The view
     // lays itself out again after every single move: once is enough.
     QHeaderView* h = grid.horizontalHeader();
@@ -64,7 +76,7 @@ void showColumns(DataGrid& grid, QSqlQueryModel& model, const QList<GridColumn>&
     for (const GridColumn& col : columns)
         for (int c = 0; c < r.count(); ++c)
             if (!grid.isColumnHidden(c) &&
-                r.fieldName(c).compare(col.field, Qt::CaseInsensitive) == 0) {
+                names.at(c).compare(col.field, Qt::CaseInsensitive) == 0) {
                 if (h->visualIndex(c) != visual)
                     h->moveSection(h->visualIndex(c), visual);
                 ++visual;
