@@ -603,9 +603,11 @@ void TClientInfo_frm::fillList(KeyedList* list, const QString& statement, const 
         const int key = rows.column(keyColumn);
         const int text = rows.column(textColumn);
         const QSignalBlocker block(list);
-        list->clear();
+        QList<KeyedList::Entry> entries;
+        entries.reserve(rows.values.size());
         for (const QVariantList& row : rows.values)
-            list->addEntry(row.value(text).toString(), row.value(key).toInt());
+            entries.append({row.value(text).toString(), row.value(key).toInt(), {}});
+        list->setEntries(entries);
         list->setCurrentIndex(list->count() > 0 ? 0 : -1);
     } catch (const DbError& e) {
         list->clear();

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <QTimer>
 #include <QValidator>
 
@@ -261,7 +262,31 @@ KeyedList::KeyedList(QWidget* parent, const char* name, const QString& caption)
 
 void KeyedList::addEntry(const QString& text, int key, const QVariant& extra) {
     addItem(text, key);
-    setItemData(count() - 1, extra, kExtraRole);
+    if (extra.isValid())
+        setItemData(count() - 1, extra, kExtraRole);
+}
+
+void KeyedList::setEntries(const QList<Entry>& entries) {
+    const QSignalBlocker block(this);
+    clear();
+    auto* items = qobject_cast<QStandardItemModel*>(model());
+    if (!items) {
+        for (const Entry& e : entries)
+            addEntry(e.text, e.key, e.extra);
+        return;
+    }
+    QList<QStandardItem*> rows;
+    rows.reserve(entries.size());
+    for (const Entry& e : entries) {
+        auto* item = new QStandardItem(e.text);
+        item->setData(e.key, kKeyRole);
+        if (e.extra.isValid())
+            item->setData(e.extra, kExtraRole);
+        rows << item;
+    }
+    // Inserted at once, the list lays itself out once rather than after every entry.
+    if (!rows.isEmpty())
+        items->invisibleRootItem()->insertRows(0, rows);
 }
 
 void KeyedList::prependEntry(const QString& text, int key, const QVariant& extra) {
@@ -274,21 +299,24 @@ void KeyedList::prependEntry(const QString& text, int key, const QVariant& extra
 void KeyedList::fill(const QString& statement, const QString& keyColumn, const QString& textColumn,
                      const QString& extraColumn, const QSqlDatabase& db) {
     const QSignalBlocker block(this);
-    clear();
     SqlQuery q(db);
     q.exec(statement);
+    QList<Entry> entries;
     while (q.next())
-        addEntry(q.value(textColumn).toString(), q.value(keyColumn).toInt(),
-                 extraColumn.isEmpty() ? QVariant() : q.value(extraColumn));
+        entries.append({q.value(textColumn).toString(), q.value(keyColumn).toInt(),
+                        extraColumn.isEmpty() ? QVariant() : q.value(extraColumn)});
+    setEntries(entries);
     setCurrentIndex(count() > 0 ? 0 : -1);
 }
 
 void KeyedList::copyEntries(const KeyedList& other) {
     const QSignalBlocker block(this);
-    clear();
+    QList<Entry> entries;
+    entries.reserve(other.count());
     for (int i = 0; i < other.count(); ++i)
-        addEntry(other.itemText(i), other.itemData(i, kKeyRole).toInt(),
-                 other.itemData(i, kExtraRole));
+        entries.append({other.itemText(i), other.itemData(i, kKeyRole).toInt(),
+                        other.itemData(i, kExtraRole)});
+    setEntries(entries);
     setCurrentIndex(other.currentIndex());
 }
 

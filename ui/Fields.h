@@ -84,6 +84,13 @@ public:
     KeyedList(QWidget* parent, const char* name, const QString& caption);
 
     void addEntry(const QString& text, int key, const QVariant& extra = {});
+    struct Entry {
+        QString text;
+        int key = 0;
+        QVariant extra;
+    };
+    // These entries in place of all others, nothing chosen.
+    void setEntries(const QList<Entry>& entries);
     // An entry before the others ("All Staff"), chosen.
     void prependEntry(const QString& text, int key, const QVariant& extra = {});
     // The rows of a statement; chooses the first entry when there is one. Throws DbError.

@@ -81,6 +81,24 @@ private slots:
         QCOMPARE(list.placeholderText(), QStringLiteral("(none chosen)"));
         QVERIFY(list.selectKey(1));
         QCOMPARE(list.currentText(), QStringLiteral("OSPL"));
+
+        // Entries set at once replace the others, keep keys and extras, and choose nothing;
+        // a copy of them chooses what the original has chosen.
+        list.setEntries({{QStringLiteral("HO"), 3, {}}, {QStringLiteral("BRANCH"), 4, 2.5}});
+        QCOMPARE(list.count(), 2);
+        QVERIFY(!list.hasChoice());
+        QVERIFY(!list.selectText(QStringLiteral("OSPL")));
+        QVERIFY(list.selectKey(4));
+        QCOMPARE(list.currentText(), QStringLiteral("BRANCH"));
+        QCOMPARE(list.extra().toDouble(), 2.5);
+        KeyedList copy(nullptr, "cbofirm2", QStringLiteral("Bill To"));
+        copy.copyEntries(list);
+        QCOMPARE(copy.key(), 4);
+        QVERIFY(copy.selectText(QStringLiteral("HO")));
+        QVERIFY(!copy.extra().isValid());
+        list.setEntries({});
+        QCOMPARE(list.count(), 0);
+        QCOMPARE(list.key(), 0);
     }
 
     void enterMovesOnAndPresses() {
