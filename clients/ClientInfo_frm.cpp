@@ -71,7 +71,7 @@ KeyedList* fixedList(QWidget* parent, const char* name, const QString& caption,
 }
 
 QLabel* caption(QWidget* parent, const QString& text, QWidget* buddy = nullptr) {
-    auto* l = new QLabel(text, parent);
+    auto* l = new CaptionLabel(text, parent);
     if (buddy)
         l->setBuddy(buddy);
     return l;
@@ -171,7 +171,7 @@ void TClientInfo_frm::buildScreen() {
     mileageField = new AmountField(left, "txtmilage", tr("Milage"));
     mileageField->setPlaces(p);
     panField = textField(left, "txtregno");
-    verifyLink = new QLabel(QStringLiteral("<a href=\"verify\">Verify</a>"), left);
+    verifyLink = new CaptionLabel(QStringLiteral("<a href=\"verify\">Verify</a>"), left);
     verifyLink->setObjectName(QStringLiteral("lblverify"));
     verifyLink->setCursor(Qt::PointingHandCursor);
     connect(verifyLink, &QLabel::linkActivated, this, [this] { Verify(); });
@@ -347,9 +347,9 @@ void TClientInfo_frm::buildScreen() {
     auto* rightBox = new QVBoxLayout(right);
     rightBox->setContentsMargins(0, 0, 0, 0);
     auto* dueHead = new QHBoxLayout;
-    auto* dueLabel = new QLabel(tr("Due"), right);
+    auto* dueLabel = new CaptionLabel(tr("Due"), right);
     dueLabel->setObjectName(QStringLiteral("lbldue"));
-    auto* shortcut = new QLabel(tr("Create Invoice Short cut CTRL+I"), right);
+    auto* shortcut = new CaptionLabel(tr("Create Invoice Short cut CTRL+I"), right);
     shortcut->setObjectName(QStringLiteral("lblinvoice"));
     {
         QFont f = dueLabel->font();
@@ -364,7 +364,7 @@ void TClientInfo_frm::buildScreen() {
     invoicesGrid->horizontalHeader()->setCursor(Qt::PointingHandCursor);
     rightBox->addWidget(invoicesGrid, 3);
     auto* groupHead = new QHBoxLayout;
-    auto* groupLabel = new QLabel(tr("Client Group List"), right);
+    auto* groupLabel = new CaptionLabel(tr("Client Group List"), right);
     groupLabel->setObjectName(QStringLiteral("lblgroup"));
     groupFeeField = textField(right, "txtgroup_amount", 0, true);
     groupFeeField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -375,7 +375,8 @@ void TClientInfo_frm::buildScreen() {
     rightBox->addLayout(groupHead);
     groupGrid = makeGrid(right, "DBGrid2", m_session);
     rightBox->addWidget(groupGrid, 2);
-    auto* visitLabel = new QLabel(QStringLiteral("<a href=\"visit\">Visit Support</a>"), right);
+    auto* visitLabel =
+        new CaptionLabel(QStringLiteral("<a href=\"visit\">Visit Support</a>"), right);
     visitLabel->setObjectName(QStringLiteral("lblvisit"));
     connect(visitLabel, &QLabel::linkActivated, this, [this] { ClientVisit(); });
     rightBox->addWidget(visitLabel);

@@ -252,6 +252,66 @@ constexpr int kKeyRole = Qt::UserRole;
 constexpr int kExtraRole = Qt::UserRole + 1;
 } // namespace
 
+namespace {
+struct CaptionKey {
+    const QStyle* style;
+    QFont font;
+    QString text;
+    int margin;
+    int indent;
+    int alignment;
+    int frame;
+    QMargins contents;
+    int format;
+    bool wrap;
+    int interaction;
+    bool mnemonic;
+    Qt::LayoutDirection direction;
+    bool operator==(const CaptionKey&) const = default;
+};
+size_t qHash(const CaptionKey& k, size_t seed) {
+    return qHashMulti(seed, quintptr(k.style), k.font, k.text, k.margin, k.indent, k.alignment,
+                      k.frame, k.contents.left(), k.contents.top(), k.contents.right(),
+                      k.contents.bottom(), k.format, k.wrap, k.interaction, k.mnemonic,
+                      int(k.direction));
+}
+} // namespace
+
+CaptionLabel::CaptionLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+
+std::pair<QSize, QSize> CaptionLabel::measured() const {
+    ensurePolished();
+    if (!pixmap().isNull() || movie())
+        return {QLabel::sizeHint(), QLabel::minimumSizeHint()};
+    const CaptionKey key{style(),
+                         font(),
+                         text(),
+                         margin(),
+                         indent(),
+                         int(alignment()),
+                         frameWidth(),
+                         contentsMargins(),
+                         int(textFormat()),
+                         wordWrap(),
+                         int(textInteractionFlags()),
+                         buddy() != nullptr,
+                         layoutDirection()};
+    static QHash<CaptionKey, std::pair<QSize, QSize>> sizes;
+    if (const auto it = sizes.constFind(key); it != sizes.cend())
+        return *it;
+    const std::pair<QSize, QSize> size{QLabel::sizeHint(), QLabel::minimumSizeHint()};
+    sizes.insert(key, size);
+    return size;
+}
+
+QSize CaptionLabel::sizeHint() const {
+    return measured().first;
+}
+
+QSize CaptionLabel::minimumSizeHint() const {
+    return measured().second;
+}
+
 KeyedList::KeyedList(QWidget* parent, const char* name, const QString& caption)
     : QComboBox(parent), m_caption(caption) {
     setObjectName(QLatin1String(name));

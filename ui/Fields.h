@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <functional>
 
@@ -75,6 +76,21 @@ void guardTextFields(QWidget* screen);
 
 // Shows every refusal of the screen's amount fields through the prompter.
 void reportRefusals(QWidget* screen, Prompter& prompter);
+
+// A caption or a link on a form, whose text seldom changes. Its size is measured once in
+// the program for each text, font and look, not by every screen that shows it: shaping the
+// captions' text again is most of the cost of laying out a form opened anew.
+class CaptionLabel : public QLabel {
+    Q_OBJECT
+public:
+    CaptionLabel(const QString& text, QWidget* parent);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+private:
+    std::pair<QSize, QSize> measured() const;
+};
 
 // A drop-down list whose entries keep a key (and optionally a second value) beside the
 // text. Nothing chosen shows as such, and key() is then 0.

@@ -101,6 +101,42 @@ private slots:
         QCOMPARE(list.key(), 0);
     }
 
+    // A caption measured from the program's store asks for the room a plain label asks for,
+    // also after its text or font changed and for a second screen's caption of that text.
+    void captionsMeasuredAsLabels() {
+        QWidget screen;
+        auto* buddy = new QLineEdit(&screen);
+        const auto same = [&](const QString& text, auto&& change) {
+            auto* caption = new CaptionLabel(text, &screen);
+            auto* label = new QLabel(text, &screen);
+            for (QLabel* l : {static_cast<QLabel*>(caption), label}) {
+                if (text.contains(QLatin1Char('&')))
+                    l->setBuddy(buddy);
+                change(l);
+            }
+            QCOMPARE(caption->sizeHint(), label->sizeHint());
+            QCOMPARE(caption->minimumSizeHint(), label->minimumSizeHint());
+        };
+        const auto asMade = [](QLabel*) {};
+        for (const QString& text : {QStringLiteral("Client Name"), QStringLiteral("&Address"),
+                                    QStringLiteral("<a href=\"visit\">Visit Support</a>"),
+                                    QStringLiteral("Two\nlines")}) {
+            same(text, asMade);
+            same(text, asMade);
+            same(text, [](QLabel* l) { l->setText(l->text() + QStringLiteral(" and more")); });
+            same(text, [](QLabel* l) {
+                QFont f = l->font();
+                f.setBold(true);
+                f.setPointSize(f.pointSize() + 6);
+                l->setFont(f);
+            });
+            same(text, [](QLabel* l) {
+                l->setWordWrap(true);
+                l->setMargin(7);
+            });
+        }
+    }
+
     void enterMovesOnAndPresses() {
         QWidget screen;
         auto* first = textField(&screen, "first");
