@@ -359,6 +359,8 @@ void KeyedList::prependEntry(const QString& text, int key, const QVariant& extra
 void KeyedList::fill(const QString& statement, const QString& keyColumn, const QString& textColumn,
                      const QString& extraColumn, const QSqlDatabase& db) {
     const QSignalBlocker block(this);
+    // A list whose rows cannot be read shows none rather than the last ones.
+    clear();
     SqlQuery q(db);
     q.exec(statement);
     QList<Entry> entries;
